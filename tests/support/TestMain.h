@@ -38,7 +38,6 @@ private:
     {                                                                                              \
         TestEnvironment env;                                                                       \
         QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));                     \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What the main window's frame asks of the panes and subsystems at start-up,
+// on activation, on the day-change tick and at shutdown. Each subsystem sets
+// the hooks it answers; a hook nobody set does nothing, so the frame runs
+// (and is tested) on its own.
+struct MainFormHooks
+{
+    // Saves the shown note when it has unsaved changes.
+    std::function<void()> checkEdits;
+    // True when a note of the note list is selected.
+    std::function<bool()> noteSelected;
+
+    std::function<void(const QString& path)> openNotesFile;
+    std::function<void()> closeNotesFile;
+    std::function<void()> clearNoteAndSelectFirst;
+
+    std::function<void()> outlookSetUp;
+    std::function<void()> releaseOutlook;
+
+    // Task status list filled and its seventh row chosen (loads the tasks).
+    std::function<void()> loadTaskStatus;
+    std::function<void()> refreshTasks;
+    std::function<void()> refreshCalendar;
+    std::function<QString()> tasksFolderPath;
+    std::function<QString()> calendarFolderPath;
+
+    // Contact lists reloaded from the cache, first contact selected.
+    std::function<void()> reloadContactLists;
+    std::function<void()> showContactDetails;
+    // Acts as if the selected contact were clicked again.
+    std::function<void()> reselectContact;
+};
+
+template <typename... Args>
+void callHook(const std::function<void(Args...)>& hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}

@@ -1,0 +1,51 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace AppPaths {
+
+QString dataFolder()
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/Kestrova");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString installFolder()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        appDir + QStringLiteral("/../share/kestrova"),
+        QStringLiteral(KESTROVA_SOURCE_SHARE_DIR),
+    };
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isDir())
+            return QDir::cleanPath(candidate);
+    }
+    return QDir::cleanPath(candidates.last());
+}
+
+QString dataFile(const QString& name)
+{
+    const QString target = QDir(dataFolder()).filePath(name);
+    if (QFileInfo::exists(target))
+        return target;
+    const QString shipped = QDir(installFolder()).filePath(name);
+    if (!QFileInfo::exists(shipped))
+        return QString();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::copy(shipped, target))
+        return QString();
+    // Shipped files are read-only in the install folder; the copy is the
+    // user's to change.
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    return target;
+}
+
+} // namespace AppPaths

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The two places the program keeps files: the read-only install folder with
+// what ships (templates, help, code lists), and the per-user data folder that
+// receives everything the program writes.
+namespace AppPaths {
+
+// ~/.local/share/Kestrova (XDG_DATA_HOME respected); created on demand.
+QString dataFolder();
+
+// share/kestrova of the installation, or the source tree's share/ when
+// running from a build folder.
+QString installFolder();
+
+// A shipped file, copied into the data folder on first use. Answers the path
+// in the data folder, or an empty text when the file ships nowhere.
+QString dataFile(const QString& name);
+
+} // namespace AppPaths

@@ -1,0 +1,41 @@
+#include "AppInfo.h"
+#include "AppPaths.h"
+#include "Dialogs.h"
+#include "Intro.h"
+#include "MainForm.h"
+#include "Pictures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+int main(int argc, char* argv[])
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppInfo::applicationName());
+    QApplication::setOrganizationName(AppInfo::applicationName());
+    QApplication::setApplicationVersion(QStringLiteral("1.8"));
+    QApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    Pictures::ensureIconTheme();
+    QApplication::setWindowIcon(Pictures::icon(QStringLiteral("Rocket")));
+
+    // One copy at a time: two copies writing the same notes file would lose
+    // each other's changes.
+    QLockFile lock(QDir(AppPaths::dataFolder()).filePath(QStringLiteral("kestrova.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(200)) {
+        Dialogs::instance().notice(nullptr, QMessageBox::Information, AppInfo::programTitle(),
+                                   QStringLiteral("Kestrova is already running."),
+                                   QMessageBox::Ok, QMessageBox::Ok);
+        return 1;
+    }
+
+    auto* splash = new Intro;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->present();
+
+    MainForm form;
+    form.start(splash);
+    return QApplication::exec();
+}
