@@ -54,6 +54,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("MainFormClient"));
     setCentralWidget(client);
+    // The controls are placed for a small dialog font; the system's larger
+    // default would not fit the designed boxes and labels.
+    QFont small = client->font();
+    small.setPointSizeF(8.25);
+    client->setFont(small);
     m_controls.build(client);
     m_menus.build(menuBar(), this);
 

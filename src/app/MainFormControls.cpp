@@ -80,8 +80,8 @@ void MainFormControls::build(QWidget* client)
     // Contacts
     contactsFrame = frame(client, "ContactsFrame", "Contacts", 30, 0, 10665, 2145);
     picture1 = make<QWidget>(contactsFrame, "Picture1", 90, 210, 10500, 390);
-    label(picture1, "lblCompany", "Company:", 0, 30, 720, 330);
-    companyList = make<QComboBox>(picture1, "CompanyList", 735, 15, 2655, 345);
+    label(picture1, "lblCompany", "Company:", 0, 30, 780, 330);
+    companyList = make<QComboBox>(picture1, "CompanyList", 795, 15, 2595, 345);
     addButtons(picture1, ToolButtons::contactsStrip(), 3540, ButtonPitch);
     addButtons(picture1, {ToolButtons::Exit}, 10050, ButtonPitch);
 

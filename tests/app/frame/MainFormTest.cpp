@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "IFPanel.h"
 #include "ImageButton.h"
+#include "Intro.h"
 #include "MainForm.h"
 #include "ScriptedDialogs.h"
 #include "SettingKeys.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -77,6 +80,7 @@ private slots:
     void cleanup() { Clock::reset(); }
 
     void firstStartIsDesignSizeAndCentred();
+    void splashClosesAtFirstActivation();
     void horizonCaptions_data();
     void horizonCaptions();
     void resizeRules_data();
@@ -120,6 +124,20 @@ void MainFormTest::firstStartIsDesignSizeAndCentred()
     QCOMPARE(dim(form, "Image0", "left"), 10050);
     QCOMPARE(form.findChild<QWidget*>("Image0")->toolTip(), QStringLiteral("Exit from Program"));
     QVERIFY(!form.findChild<QWidget*>("IFPanel")->isVisible());
+}
+
+void MainFormTest::splashClosesAtFirstActivation()
+{
+    auto* splash = new Intro;
+    QPointer<Intro> watch(splash);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->present();
+    QVERIFY(splash->isVisible());
+    MainForm form;
+    form.start(splash);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(watch.isNull() || !watch->isVisible());
 }
 
 void MainFormTest::horizonCaptions_data()
@@ -502,11 +520,19 @@ void MainFormTest::closeSavesAndReleases()
     StartedForm started([&](MainForm& form) {
         form.hooks().checkEdits = [&] { calls << "save"; };
         form.hooks().closeNotesFile = [&] { calls << "close notes"; };
-        form.hooks().releaseOutlook = [&] { calls << "release"; };
+        form.hooks().releaseOutlook = [&, f = &form] {
+            // The closing window is up, the main window hidden, while the
+            // program lets go of its data.
+            const auto* closing = f->findChild<QDialog*>("ClosingForm");
+            calls << (closing && closing->isVisible() && !f->isVisible() ? "release (closing shown)"
+                                                                         : "release");
+            if (closing)
+                QCOMPARE(closing->windowTitle(), QStringLiteral("Kestrova v1.8"));
+        };
     });
     // The close box keeps typed edits as well as Exit does.
     started.form.close();
-    QCOMPARE(calls, (QStringList{"save", "close notes", "release"}));
+    QCOMPARE(calls, (QStringList{"save", "close notes", "release (closing shown)"}));
     QVERIFY(!started.form.isVisible());
 }
 

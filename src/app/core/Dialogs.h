@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// What the program's own message box is asked to show. Each flag makes its
+// button visible; an input label, when given, shows the input field filled
+// with inputText.
+struct MessageBoxRequest
+{
+    bool yes = false;
+    bool no = false;
+    bool cancel = false;
+    bool ok = false;
+    QString picture;
+    QString heading;
+    QString message;
+    std::optional<QString> inputLabel;
+    QString inputText;
+};
+
+// The button pressed ("Yes", "No", "Cancel" or "OK"; "Cancel" also when the
+// window was closed some other way) and the input field's text when the
+// field was shown and a button was pressed.
+struct MessageBoxAnswer
+{
+    QString answer;
+    std::optional<QString> input;
+};
+
+// Every question the program puts to the person goes through here, so that
+// tests can answer them (ScriptedDialogs) while the program shows real
+// windows (QtDialogs).
+class Dialogs
+{
+public:
+    Dialogs() = default;
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+    virtual ~Dialogs() = default;
+
+    // The program's own MessageBox window.
+    virtual MessageBoxAnswer messageBox(QWidget* parent, const MessageBoxRequest& request) = 0;
+    // The system's message box.
+    virtual QMessageBox::StandardButton notice(QWidget* parent, QMessageBox::Icon icon,
+                                               const QString& title, const QString& text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton) = 0;
+    // An empty name when the person cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    // True and the chosen value when the person accepts; false and the value
+    // untouched when they cancel.
+    virtual bool chooseFont(QWidget* parent, QFont& font, const QString& title) = 0;
+    virtual bool chooseColour(QWidget* parent, QColor& colour, const QString& title) = 0;
+    virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
+
+    // The dialogs in use: QtDialogs unless replaced.
+    static Dialogs& instance();
+    // Replaces the dialogs in use (not taking ownership); nullptr restores
+    // the default.
+    static void setInstance(Dialogs* dialogs);
+};
