@@ -21,13 +21,16 @@ IFPanel::IFPanel(QWidget* parent) : QFrame(parent)
     m_field->installEventFilter(this);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("lblInputHint"));
-    m_hint->setText(QStringLiteral(
-        "* Press the [Enter] key when you are finished ... Press [Esc] to cancel."));
+    m_hint->setText(
+        QStringLiteral("* Press the [Enter] key when you are finished ... Press [Esc] to cancel."));
     m_hint->setGeometry(twipsRect(60, 390, 8100, 255));
     hide();
 }
 
-QString IFPanel::command() const { return m_field->property("tag").toString(); }
+QString IFPanel::command() const
+{
+    return m_field->property("tag").toString();
+}
 
 void IFPanel::open(const QString& command, const QString& text, const QWidget* anchor)
 {

@@ -13,7 +13,10 @@ ImageButton::ImageButton(int index, QWidget* parent) : QAbstractButton(parent), 
     connect(this, &QAbstractButton::clicked, this, [this] { emit activated(m_index); });
 }
 
-QSize ImageButton::sizeHint() const { return {24, 24}; }
+QSize ImageButton::sizeHint() const
+{
+    return {24, 24};
+}
 
 void ImageButton::paintEvent(QPaintEvent*)
 {

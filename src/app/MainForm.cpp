@@ -3,8 +3,8 @@
 #include "AboutDialog.h"
 #include "AppInfo.h"
 #include "AppPaths.h"
-#include "ClosingForm.h"
 #include "Clock.h"
+#include "ClosingForm.h"
 #include "CurrentPrinter.h"
 #include "DateForms.h"
 #include "Dialogs.h"
@@ -97,7 +97,10 @@ void MainForm::setToolCommand(int index, std::function<void()> command)
         button->setEnabled(true);
 }
 
-void MainForm::checkEdits() { callHook(m_hooks.checkEdits); }
+void MainForm::checkEdits()
+{
+    callHook(m_hooks.checkEdits);
+}
 
 void MainForm::dispatchToolButton(int index)
 {
@@ -120,9 +123,15 @@ int MainForm::menuHeight() const
     return menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
 }
 
-int MainForm::formWidth() const { return pixelsToTwipsX(width(), this); }
+int MainForm::formWidth() const
+{
+    return pixelsToTwipsX(width(), this);
+}
 
-int MainForm::formHeight() const { return pixelsToTwipsY(height() - menuHeight(), this); }
+int MainForm::formHeight() const
+{
+    return pixelsToTwipsY(height() - menuHeight(), this);
+}
 
 void MainForm::setFormSize(int widthTwips, int heightTwips)
 {
@@ -185,10 +194,9 @@ void MainForm::applyResizeRules()
     // Too small in either direction: back to the design size, controls laid
     // out for it, and the corrected place saved at once.
     setFormSize(ResizeRules::DesignWidth, ResizeRules::DesignHeight);
-    m_resize.apply(ResizeRules::DesignWidth, ResizeRules::DesignHeight,
-                   [this](const QString& c, ResizeRules::Dim d, int v) {
-                       return setControlDim(c, d, v);
-                   });
+    m_resize.apply(
+        ResizeRules::DesignWidth, ResizeRules::DesignHeight,
+        [this](const QString& c, ResizeRules::Dim d, int v) { return setControlDim(c, d, v); });
     saveGeometrySettings();
 }
 
@@ -245,8 +253,8 @@ QString MainForm::emailTemplateName(const QString& setting)
 {
     if (setting.isEmpty())
         return QStringLiteral("None");
-    const int slash = qMax(setting.lastIndexOf(QLatin1Char('/')),
-                           setting.lastIndexOf(QLatin1Char('\\')));
+    const int slash =
+        qMax(setting.lastIndexOf(QLatin1Char('/')), setting.lastIndexOf(QLatin1Char('\\')));
     if (slash < 0)
         return QString();
     const QString file = setting.mid(slash + 1);
@@ -302,7 +310,8 @@ void MainForm::load()
                 SettingValues::isSavedTwips(height) ? SettingValues::twipsValue(height)
                                                     : formHeight());
     if (!SettingValues::isSavedTwips(left)) {
-        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        if (const QScreen* screen =
+                this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             const QSize outer = frameGeometry().size();
             // Centred; a window larger than the screen keeps its title bar
@@ -315,11 +324,12 @@ void MainForm::load()
     m_dateStamp = SettingValues::isYes(
         ReadSetting(K::App::Main, K::Section::Notes, K::DateStamp, QStringLiteral("No")));
 
-    m_taskWindowDays = SettingValues::leadingNumber(readMain(K::TaskWindowDays, QStringLiteral("5")));
-    m_calendarWindowDays = SettingValues::wholeNumber(SettingValues::leadingNumber(
-                                                          readMain(K::CalendarWindowDays,
-                                                                   QStringLiteral("1"))))
-                               .toInt();
+    m_taskWindowDays =
+        SettingValues::leadingNumber(readMain(K::TaskWindowDays, QStringLiteral("5")));
+    m_calendarWindowDays =
+        SettingValues::wholeNumber(
+            SettingValues::leadingNumber(readMain(K::CalendarWindowDays, QStringLiteral("1"))))
+            .toInt();
     m_controls.tasksFrame->setTitle(horizonCaption(QStringLiteral("Tasks"), m_taskWindowDays));
     m_controls.calFrame->setTitle(horizonCaption(QStringLiteral("Calendar"), m_calendarWindowDays));
 
@@ -330,9 +340,10 @@ void MainForm::load()
 
     // Notes file: the setting, else the default file in the data folder.
     const QString notesSetting = readMain(K::NotesDbFile, QString());
-    m_notesFile = notesSetting.isEmpty()
-                      ? QDir(AppPaths::dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
-                      : notesSetting;
+    m_notesFile =
+        notesSetting.isEmpty()
+            ? QDir(AppPaths::dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
+            : notesSetting;
     const int slash = m_notesFile.lastIndexOf(QLatin1Char('/'));
     m_notesFolder = slash >= 0 ? m_notesFile.left(slash + 1) : QString();
     if (m_hooks.openNotesFile)
@@ -377,8 +388,8 @@ void MainForm::firstActivation()
     if (SettingValues::isSavedTwips(m_savedWidthText))
         applyResizeRules();
     const bool byContact = SettingValues::isYes(readMain(K::SearchFileAs, QStringLiteral("Yes")));
-    const QString ending = byContact ? QStringLiteral("Selected Contact")
-                                     : QStringLiteral("Selected Company");
+    const QString ending =
+        byContact ? QStringLiteral("Selected Contact") : QStringLiteral("Selected Company");
     m_menus.action(QStringLiteral("mContactsListAll"))
         ->setText(QStringLiteral("List &All Task Items (AND) Calendar Events for ") + ending);
     m_menus.action(QStringLiteral("mContactsListTasks"))
@@ -430,10 +441,10 @@ void MainForm::dayChangeTick()
 
 void MainForm::setLocked(bool locked)
 {
-    for (QWidget* frame : {static_cast<QWidget*>(m_controls.contactsFrame),
-                           static_cast<QWidget*>(m_controls.dbFrame),
-                           static_cast<QWidget*>(m_controls.tasksFrame),
-                           static_cast<QWidget*>(m_controls.calFrame)})
+    for (QWidget* frame :
+         {static_cast<QWidget*>(m_controls.contactsFrame),
+          static_cast<QWidget*>(m_controls.dbFrame), static_cast<QWidget*>(m_controls.tasksFrame),
+          static_cast<QWidget*>(m_controls.calFrame)})
         frame->setEnabled(!locked);
     for (QMenu* menu : m_menus.topMenus())
         menu->menuAction()->setEnabled(!locked);

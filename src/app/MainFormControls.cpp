@@ -53,8 +53,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int left, int top, int wi
     return edit;
 }
 
-QPlainTextEdit* textBox(QWidget* parent, const char* name, int left, int top, int width,
-                        int height)
+QPlainTextEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* edit = make<QPlainTextEdit>(parent, name, left, top, width, height);
     edit->setTabChangesFocus(true);

@@ -35,8 +35,7 @@ struct MainFormHooks
     std::function<void()> reselectContact;
 };
 
-template <typename... Args>
-void callHook(const std::function<void(Args...)>& hook, Args... args)
+template <typename... Args> void callHook(const std::function<void(Args...)>& hook, Args... args)
 {
     if (hook)
         hook(args...);

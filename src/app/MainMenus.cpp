@@ -53,7 +53,8 @@ const std::vector<TopMenu>& layout()
              {"mContactsTask", "Plan a &Task Item for Selected Contact"},
              {"mContactsEvent", "Schedule a &Calendar Event for Selected Contact"},
              {Separator, ""},
-             {"mContactsListAll", "List &All Task Items (AND) Calendar Events for Selected Contact"},
+             {"mContactsListAll",
+              "List &All Task Items (AND) Calendar Events for Selected Contact"},
              {Separator, ""},
              {"mContactsListTasks", "List All Task &Items for Selected Contact"},
              {"mContactsListEvents", "List All Calendar &Events for Selected Contact"},
@@ -85,7 +86,8 @@ const std::vector<TopMenu>& layout()
              {"mNotesRestore", "&Restore All Notes"},
              {Separator, ""},
              {"mNotesFromItem", "&Create New Note Entry Using Actively Open Outlook Item"},
-             {"mNotesPasteBody", "&Paste \"Body\" of Actively Open Outlook Item Into Note Contents"},
+             {"mNotesPasteBody",
+              "&Paste \"Body\" of Actively Open Outlook Item Into Note Contents"},
              {"mNotesAppend", "&Append Selected Contents To Contact's Note Field"},
              {"mNotesSend", "&Send Note Contents To Selected Contact as eMail"},
          }},
@@ -185,6 +187,12 @@ void MainMenus::build(QMenuBar* bar, QWidget* owner)
     }
 }
 
-QAction* MainMenus::action(const QString& objectName) const { return m_actions.value(objectName); }
+QAction* MainMenus::action(const QString& objectName) const
+{
+    return m_actions.value(objectName);
+}
 
-QMenu* MainMenus::menu(const QString& objectName) const { return m_menus.value(objectName); }
+QMenu* MainMenus::menu(const QString& objectName) const
+{
+    return m_menus.value(objectName);
+}

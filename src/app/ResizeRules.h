@@ -12,8 +12,20 @@
 class ResizeRules
 {
 public:
-    enum class Dim { Left, Top, Width, Height };
-    enum class By { Width, HalfWidth, Height, Follow };
+    enum class Dim
+    {
+        Left,
+        Top,
+        Width,
+        Height
+    };
+    enum class By
+    {
+        Width,
+        HalfWidth,
+        Height,
+        Follow
+    };
 
     struct Rule
     {

@@ -26,8 +26,8 @@ int main(int argc, char* argv[])
     lock.setStaleLockTime(0);
     if (!lock.tryLock(200)) {
         Dialogs::instance().notice(nullptr, QMessageBox::Information, AppInfo::programTitle(),
-                                   QStringLiteral("Kestrova is already running."),
-                                   QMessageBox::Ok, QMessageBox::Ok);
+                                   QStringLiteral("Kestrova is already running."), QMessageBox::Ok,
+                                   QMessageBox::Ok);
         return 1;
     }
 

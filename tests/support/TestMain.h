@@ -19,11 +19,16 @@ public:
         qputenv("XDG_CACHE_HOME", QDir(m_dir.path()).filePath("cache").toUtf8());
         qputenv("XDG_RUNTIME_DIR", QDir(m_dir.path()).filePath("runtime").toUtf8());
         QDir(m_dir.path()).mkpath("runtime");
-        QFile::setPermissions(QDir(m_dir.path()).filePath("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(QDir(m_dir.path()).filePath("runtime"), QFileDevice::ReadOwner |
+                                                                          QFileDevice::WriteOwner |
+                                                                          QFileDevice::ExeOwner);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen screen claims 100 dots per inch; designed places in
+        // twips are whole pixels at 96 (a test may choose its own first).
+        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+            qputenv("QT_FONT_DPI", "96");
+        qputenv("QT_SCALE_FACTOR", "1");
         if (qEnvironmentVariableIsEmpty("TZ"))
             qputenv("TZ", "America/New_York");
     }

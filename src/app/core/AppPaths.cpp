@@ -10,9 +10,8 @@ namespace AppPaths {
 
 QString dataFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/Kestrova");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Kestrova");
     QDir().mkpath(folder);
     return folder;
 }

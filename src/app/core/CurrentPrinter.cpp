@@ -10,7 +10,10 @@ std::unique_ptr<QPrinter>& holder()
     static std::unique_ptr<QPrinter> printer;
     return printer;
 }
-void release() { holder().reset(); }
+void release()
+{
+    holder().reset();
+}
 } // namespace
 
 namespace CurrentPrinter {

@@ -5,11 +5,20 @@
 
 namespace SettingValues {
 
-bool isYes(const QString& text) { return text == QLatin1String("Yes"); }
+bool isYes(const QString& text)
+{
+    return text == QLatin1String("Yes");
+}
 
-QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString yesNo(bool yes)
+{
+    return yes ? QStringLiteral("Yes") : QStringLiteral("No");
+}
 
-QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString trueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 double leadingNumber(const QString& text)
 {
@@ -78,14 +87,20 @@ QString wholeOrEmpty(double value)
     return whole == 0 ? QString() : QString::number(whole);
 }
 
-QString wholeNumber(double value) { return QString::number(roundHalfAway(value)); }
+QString wholeNumber(double value)
+{
+    return QString::number(roundHalfAway(value));
+}
 
 QString colourNumber(quint32 value)
 {
     return QStringLiteral("%1").arg(value, 8, 10, QLatin1Char('0'));
 }
 
-bool isSavedTwips(const QString& text) { return text != QLatin1String("0"); }
+bool isSavedTwips(const QString& text)
+{
+    return text != QLatin1String("0");
+}
 
 int twipsValue(const QString& text)
 {

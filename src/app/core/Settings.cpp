@@ -66,8 +66,8 @@ bool WriteSetting(const QString& application, const QString& section, const QStr
     settings->setValue(key, value);
     settings->sync();
     if (settings->status() != QSettings::NoError) {
-        qCWarning(lcSettings) << "could not write setting" << application << section << key
-                              << "to" << settings->fileName();
+        qCWarning(lcSettings) << "could not write setting" << application << section << key << "to"
+                              << settings->fileName();
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
+#include "MainForm.h"
+
 #include "Clock.h"
 #include "IFPanel.h"
 #include "ImageButton.h"
 #include "Intro.h"
-#include "MainForm.h"
 #include "ScriptedDialogs.h"
 #include "SettingKeys.h"
 #include "Settings.h"
@@ -12,11 +13,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QPointer>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 
@@ -111,13 +112,15 @@ void MainFormTest::firstStartIsDesignSizeAndCentred()
     const QRect outer = form.frameGeometry();
     QCOMPARE(outer.topLeft(), centredOn(form.screen()->availableGeometry(), outer));
     // Every designed control is there, under its name.
-    for (const char* name : {"ContactsFrame", "DBFrame", "TasksFrame", "CalFrame", "Picture1",
-                             "CompanyList", "ContList", "txtCompany", "BusinessAddress", "optBA",
-                             "optHA", "optOA", "txtJobTitle", "HomePhone", "CellPhone",
-                             "BusinessPhone", "BusinessTwo", "HPLbl", "MPLbl", "BPLbl", "FPLBL",
-                             "cmdDial0", "cmdDial3", "cboEmail", "eMailAddress", "ToolBar",
-                             "Toolbar1", "EntryList", "RecordText", "ToolBar3", "Picture6",
-                             "CalDate", "lblCalDate", "CalEntryList", "Image0", "IFPanel"})
+    for (const char* name :
+         {"ContactsFrame", "DBFrame",     "TasksFrame",  "CalFrame",        "Picture1",
+          "CompanyList",   "ContList",    "txtCompany",  "BusinessAddress", "optBA",
+          "optHA",         "optOA",       "txtJobTitle", "HomePhone",       "CellPhone",
+          "BusinessPhone", "BusinessTwo", "HPLbl",       "MPLbl",           "BPLbl",
+          "FPLBL",         "cmdDial0",    "cmdDial3",    "cboEmail",        "eMailAddress",
+          "ToolBar",       "Toolbar1",    "EntryList",   "RecordText",      "ToolBar3",
+          "Picture6",      "CalDate",     "lblCalDate",  "CalEntryList",    "Image0",
+          "IFPanel"})
         QVERIFY2(form.findChild<QWidget*>(name), name);
     QCOMPARE(dim(form, "RecordText", "left"), 4050);
     QCOMPARE(dim(form, "CalFrame", "top"), 4665);
@@ -146,12 +149,24 @@ void MainFormTest::horizonCaptions_data()
     QTest::addColumn<QString>("calendarDays");
     QTest::addColumn<QString>("tasksCaption");
     QTest::addColumn<QString>("calendarCaption");
-    QTest::newRow("defaults") << QString() << QString() << "Tasks (5 Day Horizon)" << "Calendar";
-    QTest::newRow("one day") << "1" << "1" << "Tasks" << "Calendar";
-    QTest::newRow("week") << "7" << "3" << "Tasks (7 Day Horizon)" << "Calendar (3 Day Horizon)";
-    QTest::newRow("typed text") << "10 days" << "2.6" << "Tasks (10 Day Horizon)"
+    QTest::newRow("defaults") << QString() << QString() << "Tasks (5 Day Horizon)"
+                              << "Calendar";
+    QTest::newRow("one day") << "1"
+                             << "1"
+                             << "Tasks"
+                             << "Calendar";
+    QTest::newRow("week") << "7"
+                          << "3"
+                          << "Tasks (7 Day Horizon)"
+                          << "Calendar (3 Day Horizon)";
+    QTest::newRow("typed text") << "10 days"
+                                << "2.6"
+                                << "Tasks (10 Day Horizon)"
                                 << "Calendar (3 Day Horizon)";
-    QTest::newRow("not a number") << "soon" << "x" << "Tasks" << "Calendar";
+    QTest::newRow("not a number") << "soon"
+                                  << "x"
+                                  << "Tasks"
+                                  << "Calendar";
 }
 
 void MainFormTest::horizonCaptions()
@@ -178,37 +193,67 @@ void MainFormTest::resizeRules_data()
     QTest::addColumn<int>("change");
 
     const int w = 1000;
-    QTest::newRow("exit button moves") << w << 0 << "Image0" << "left" << 1000;
-    QTest::newRow("home phone widens by half") << w << 0 << "HomePhone" << "width" << 500;
-    QTest::newRow("cell phone widens by half") << w << 0 << "CellPhone" << "width" << 500;
-    QTest::newRow("business phone widens by half") << w << 0 << "BusinessPhone" << "width" << 500;
-    QTest::newRow("business two widens by half") << w << 0 << "BusinessTwo" << "width" << 500;
-    QTest::newRow("business phone moves by half") << w << 0 << "BusinessPhone" << "left" << 500;
-    QTest::newRow("business label moves by half") << w << 0 << "BPLbl" << "left" << 500;
-    QTest::newRow("dial 2 moves by half") << w << 0 << "cmdDial2" << "left" << 500;
-    QTest::newRow("dial 0 moves") << w << 0 << "cmdDial0" << "left" << 1000;
-    QTest::newRow("date box moves") << w << 0 << "CalDate" << "left" << 1000;
-    QTest::newRow("date label moves") << w << 0 << "lblCalDate" << "left" << 1000;
-    QTest::newRow("contacts frame widens") << w << 0 << "ContactsFrame" << "width" << 1000;
-    QTest::newRow("notes frame follows") << w << 0 << "DBFrame" << "width" << 1000;
-    QTest::newRow("note text widens") << w << 0 << "RecordText" << "width" << 1000;
-    QTest::newRow("calendar list widens") << w << 0 << "CalEntryList" << "width" << 1000;
-    QTest::newRow("job title widens") << w << 0 << "txtJobTitle" << "width" << 1000;
-    QTest::newRow("e-mail widens") << w << 0 << "eMailAddress" << "width" << 1000;
-    QTest::newRow("contact list keeps width") << w << 0 << "ContList" << "width" << 0;
-    QTest::newRow("company box keeps place") << w << 0 << "txtCompany" << "left" << 0;
-    QTest::newRow("tasks frame keeps width") << w << 0 << "TasksFrame" << "width" << 0;
-    QTest::newRow("other buttons stay") << w << 0 << "Image18" << "left" << 0;
+    QTest::newRow("exit button moves") << w << 0 << "Image0"
+                                       << "left" << 1000;
+    QTest::newRow("home phone widens by half") << w << 0 << "HomePhone"
+                                               << "width" << 500;
+    QTest::newRow("cell phone widens by half") << w << 0 << "CellPhone"
+                                               << "width" << 500;
+    QTest::newRow("business phone widens by half") << w << 0 << "BusinessPhone"
+                                                   << "width" << 500;
+    QTest::newRow("business two widens by half") << w << 0 << "BusinessTwo"
+                                                 << "width" << 500;
+    QTest::newRow("business phone moves by half") << w << 0 << "BusinessPhone"
+                                                  << "left" << 500;
+    QTest::newRow("business label moves by half") << w << 0 << "BPLbl"
+                                                  << "left" << 500;
+    QTest::newRow("dial 2 moves by half") << w << 0 << "cmdDial2"
+                                          << "left" << 500;
+    QTest::newRow("dial 0 moves") << w << 0 << "cmdDial0"
+                                  << "left" << 1000;
+    QTest::newRow("date box moves") << w << 0 << "CalDate"
+                                    << "left" << 1000;
+    QTest::newRow("date label moves") << w << 0 << "lblCalDate"
+                                      << "left" << 1000;
+    QTest::newRow("contacts frame widens") << w << 0 << "ContactsFrame"
+                                           << "width" << 1000;
+    QTest::newRow("notes frame follows") << w << 0 << "DBFrame"
+                                         << "width" << 1000;
+    QTest::newRow("note text widens") << w << 0 << "RecordText"
+                                      << "width" << 1000;
+    QTest::newRow("calendar list widens") << w << 0 << "CalEntryList"
+                                          << "width" << 1000;
+    QTest::newRow("job title widens") << w << 0 << "txtJobTitle"
+                                      << "width" << 1000;
+    QTest::newRow("e-mail widens") << w << 0 << "eMailAddress"
+                                   << "width" << 1000;
+    QTest::newRow("contact list keeps width") << w << 0 << "ContList"
+                                              << "width" << 0;
+    QTest::newRow("company box keeps place") << w << 0 << "txtCompany"
+                                             << "left" << 0;
+    QTest::newRow("tasks frame keeps width") << w << 0 << "TasksFrame"
+                                             << "width" << 0;
+    QTest::newRow("other buttons stay") << w << 0 << "Image18"
+                                        << "left" << 0;
     const int h = 900;
-    QTest::newRow("tasks frame moves down") << 0 << h << "TasksFrame" << "top" << 900;
-    QTest::newRow("calendar frame follows") << 0 << h << "CalFrame" << "top" << 900;
-    QTest::newRow("notes frame grows") << 0 << h << "DBFrame" << "height" << 900;
-    QTest::newRow("note list grows") << 0 << h << "EntryList" << "height" << 900;
-    QTest::newRow("note text grows") << 0 << h << "RecordText" << "height" << 900;
-    QTest::newRow("contacts frame keeps height") << 0 << h << "ContactsFrame" << "height" << 0;
-    QTest::newRow("task list keeps height") << 0 << h << "TaskEntryList" << "height" << 0;
-    QTest::newRow("both: exit button") << 1500 << 600 << "Image0" << "left" << 1500;
-    QTest::newRow("both: phone") << 1500 << 600 << "HomePhone" << "width" << 750;
+    QTest::newRow("tasks frame moves down") << 0 << h << "TasksFrame"
+                                            << "top" << 900;
+    QTest::newRow("calendar frame follows") << 0 << h << "CalFrame"
+                                            << "top" << 900;
+    QTest::newRow("notes frame grows") << 0 << h << "DBFrame"
+                                       << "height" << 900;
+    QTest::newRow("note list grows") << 0 << h << "EntryList"
+                                     << "height" << 900;
+    QTest::newRow("note text grows") << 0 << h << "RecordText"
+                                     << "height" << 900;
+    QTest::newRow("contacts frame keeps height") << 0 << h << "ContactsFrame"
+                                                 << "height" << 0;
+    QTest::newRow("task list keeps height") << 0 << h << "TaskEntryList"
+                                            << "height" << 0;
+    QTest::newRow("both: exit button") << 1500 << 600 << "Image0"
+                                       << "left" << 1500;
+    QTest::newRow("both: phone") << 1500 << 600 << "HomePhone"
+                                 << "width" << 750;
 }
 
 void MainFormTest::resizeRules()
@@ -301,11 +346,16 @@ void MainFormTest::emailTemplateCaption_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("name");
-    QTest::newRow("unset") << "" << "None";
-    QTest::newRow("backslash path") << "C:\\Templates\\Offer.oft" << "Offer";
-    QTest::newRow("slash path") << "/home/me/Templates/Offer.oft" << "Offer";
-    QTest::newRow("no folder") << "Offer.oft" << "";
-    QTest::newRow("short name") << "/t/a.b" << "";
+    QTest::newRow("unset") << ""
+                           << "None";
+    QTest::newRow("backslash path") << "C:\\Templates\\Offer.oft"
+                                    << "Offer";
+    QTest::newRow("slash path") << "/home/me/Templates/Offer.oft"
+                                << "Offer";
+    QTest::newRow("no folder") << "Offer.oft"
+                               << "";
+    QTest::newRow("short name") << "/t/a.b"
+                                << "";
 }
 
 void MainFormTest::emailTemplateCaption()

@@ -1,6 +1,7 @@
+#include "Settings.h"
+
 #include "SettingKeys.h"
 #include "SettingValues.h"
-#include "Settings.h"
 #include "TestMain.h"
 
 #include <QFile>
@@ -68,8 +69,7 @@ void SettingsTest::trackerMainIsItsOwnSection()
     QFile file(SettingsFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY2(text.contains(QLatin1String("[Zorbel%21]")),
-             qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("[Zorbel%21]")), qPrintable(text));
 }
 
 void SettingsTest::flagDefaultsAndTexts()
@@ -159,8 +159,8 @@ void SettingsTest::writeToUnwritableStoreReportsFailure()
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(SettingsFilePath(), QFileDevice::ReadOwner);
     const bool written = WriteSetting("Kestrova", "Main", "FontName", "Courier");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(SettingsFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY(!written);
 }
