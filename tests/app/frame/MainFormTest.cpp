@@ -82,6 +82,7 @@ private slots:
 
     void firstStartIsDesignSizeAndCentred();
     void splashClosesAtFirstActivation();
+    void menusInOrderAndLaterCommandsDisabled();
     void horizonCaptions_data();
     void horizonCaptions();
     void resizeRules_data();
@@ -141,6 +142,28 @@ void MainFormTest::splashClosesAtFirstActivation()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(watch.isNull() || !watch->isVisible());
+}
+
+void MainFormTest::menusInOrderAndLaterCommandsDisabled()
+{
+    StartedForm started;
+    MainForm& form = started.form;
+    QStringList titles;
+    for (QMenu* menu : form.menus().topMenus())
+        titles << menu->title();
+    QCOMPARE(titles, (QStringList{"&File", "&Contacts", "&Notes", "Ca&lendar", "Tas&ks", "&Tools",
+                                  "&Editor", "&Help"}));
+    for (const char* own : {"mFilePrinterSetup", "mFileSaveScreen", "mFileExit", "mHelpContents",
+                            "mHelpAbout"})
+        QVERIFY2(form.menus().action(own)->isEnabled(), own);
+    // Commands whose panes are not attached cannot be chosen.
+    for (const char* later : {"mFilePreferences", "mContactsNew", "mNotesNew", "mTasksRefresh",
+                              "mCalendarRefresh", "mToolsTracker", "mEditorSave"})
+        QVERIFY2(!form.menus().action(later)->isEnabled(), later);
+    QCOMPARE(form.menus().action("mContactsToggle")->shortcut(), QKeySequence("Ctrl+T"));
+    QCOMPARE(form.menus().action("mNotesRename")->shortcut(), QKeySequence("F2"));
+    QCOMPARE(form.menus().action("mFileSaveScreen")->text(),
+             QStringLiteral("&Save Screen Size && Location"));
 }
 
 void MainFormTest::horizonCaptions_data()
