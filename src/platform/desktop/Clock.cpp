@@ -14,6 +14,12 @@ QDateTime Clock::now()
     return moment.isValid() ? moment : QDateTime::currentDateTime();
 }
 
-void Clock::setNow(const QDateTime& moment) { frozen() = moment; }
+void Clock::setNow(const QDateTime& moment)
+{
+    frozen() = moment;
+}
 
-void Clock::reset() { frozen() = QDateTime(); }
+void Clock::reset()
+{
+    frozen() = QDateTime();
+}
