@@ -1,0 +1,223 @@
+#include "CalendarItem.h"
+
+#include "AppointmentItem.h"
+#include "JournalItem.h"
+#include "TaskItem.h"
+
+#include <KCalendarCore/Event>
+#include <KCalendarCore/ICalFormat>
+#include <KCalendarCore/MemoryCalendar>
+#include <KCalendarCore/Todo>
+#include <QTimeZone>
+
+namespace {
+
+const QString calendarVersion = QStringLiteral("2.0");
+
+bool isComponent(const VCardLine& line, const char* edge)
+{
+    return line.name == QLatin1String(edge);
+}
+
+std::optional<ItemKind> kindOf(const QString& component)
+{
+    const QString c = component.trimmed().toUpper();
+    if (c == QLatin1String("VTODO"))
+        return ItemKind::Task;
+    if (c == QLatin1String("VEVENT"))
+        return ItemKind::Appointment;
+    if (c == QLatin1String("VJOURNAL"))
+        return ItemKind::Journal;
+    return std::nullopt;
+}
+
+} // namespace
+
+CalendarItem::CalendarItem(ItemKind kind, Folder* folder, const QString& uid,
+                           QList<VCardLine> lines)
+    : Item(kind, folder, uid), m_lines(std::move(lines))
+{
+    for (int i = 0; i < m_lines.size() && m_begin < 0; ++i)
+        if (isComponent(m_lines.at(i), "BEGIN") && kindOf(m_lines.at(i).value) == kind)
+            m_begin = i;
+}
+
+std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByteArray& data)
+{
+    std::optional<QList<VCardLine>> lines = VCard::parseContentLines(data);
+    if (!lines || lines->isEmpty() || !isComponent(lines->first(), "BEGIN") ||
+        lines->first().value.trimmed().compare(QLatin1String("VCALENDAR"), Qt::CaseInsensitive) !=
+            0)
+        return nullptr;
+    std::optional<ItemKind> kind;
+    QString uid;
+    int depth = 0;
+    for (const VCardLine& line : std::as_const(*lines)) {
+        if (isComponent(line, "BEGIN")) {
+            if (++depth == 2 && !kind)
+                kind = kindOf(line.value);
+        } else if (isComponent(line, "END")) {
+            --depth;
+        } else if (depth == 2 && kind && uid.isEmpty() && line.name == QLatin1String("UID")) {
+            uid = VCard::unescape(line.value);
+        }
+    }
+    if (!kind || depth != 0)
+        return nullptr;
+    std::shared_ptr<CalendarItem> item;
+    switch (*kind) {
+    case ItemKind::Task:
+        item.reset(new TaskItem(*kind, folder, uid, std::move(*lines)));
+        break;
+    case ItemKind::Appointment:
+        item.reset(new AppointmentItem(*kind, folder, uid, std::move(*lines)));
+        break;
+    default:
+        item.reset(new JournalItem(*kind, folder, uid, std::move(*lines)));
+        break;
+    }
+    if (item->m_begin < 0 || item->componentEnd() < 0 || !item->reload())
+        return nullptr;
+    return item;
+}
+
+std::shared_ptr<CalendarItem> CalendarItem::create(Folder* folder, ItemKind kind,
+                                                   const QString& uid)
+{
+    const char* component = kind == ItemKind::Task          ? "VTODO"
+                            : kind == ItemKind::Appointment ? "VEVENT"
+                                                            : "VJOURNAL";
+    const QByteArray text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kestrova//Kestrova 1.8//EN\r\n"
+        "BEGIN:" +
+        QByteArray(component) + "\r\nUID:" + VCard::escape(uid).toUtf8() +
+        "\r\nDTSTAMP:" + utc(QDateTime::currentDateTimeUtc()).toUtf8() +
+        "\r\nEND:" + QByteArray(component) + "\r\nEND:VCALENDAR\r\n";
+    return fromData(folder, text);
+}
+
+void CalendarItem::setSubject(const QString& subject)
+{
+    setText(QStringLiteral("SUMMARY"), subject);
+}
+
+void CalendarItem::setBody(const QString& body)
+{
+    setText(QStringLiteral("DESCRIPTION"), body);
+}
+
+int CalendarItem::componentEnd() const
+{
+    int depth = 0;
+    for (int i = m_begin + 1; i < m_lines.size(); ++i) {
+        if (isComponent(m_lines.at(i), "BEGIN"))
+            ++depth;
+        else if (isComponent(m_lines.at(i), "END") && depth-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CalendarItem::find(const QString& name) const
+{
+    int depth = 0;
+    for (int i = m_begin + 1; i < m_lines.size(); ++i) {
+        const VCardLine& line = m_lines.at(i);
+        if (isComponent(line, "BEGIN"))
+            ++depth;
+        else if (isComponent(line, "END") && depth-- == 0)
+            return -1;
+        else if (depth == 0 && line.name == name)
+            return i;
+    }
+    return -1;
+}
+
+void CalendarItem::remove(const QString& name)
+{
+    const int i = find(name);
+    if (i < 0)
+        return;
+    m_lines.removeAt(i);
+    reload();
+}
+
+void CalendarItem::setText(const QString& name, const QString& text)
+{
+    const int i = find(name);
+    if (i >= 0 && VCard::unescape(m_lines.at(i).value) == text)
+        return;
+    if (text.isEmpty())
+        return remove(name);
+    setRawValue(name, VCard::escape(text), i >= 0 ? m_lines.at(i).params : QList<VCardParam>{});
+}
+
+void CalendarItem::setRawValue(const QString& name, const QString& value,
+                               const QList<VCardParam>& params)
+{
+    const int i = find(name);
+    if (i >= 0) {
+        VCardLine& line = m_lines[i];
+        if (line.value == value && line.params.size() == params.size())
+            return;
+        line.value = value;
+        line.params = params;
+        line.raw.clear();
+    } else {
+        VCardLine line;
+        line.name = name;
+        line.params = params;
+        line.value = value;
+        const int end = componentEnd();
+        if (end < 0)
+            return;
+        m_lines.insert(end, line);
+    }
+    reload();
+}
+
+QString CalendarItem::utc(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+QByteArray CalendarItem::serialize() const
+{
+    QByteArray out;
+    for (const VCardLine& line : m_lines) {
+        out += VCard::serializeLine(line, calendarVersion);
+        if (!out.endsWith('\n'))
+            out += "\r\n";
+    }
+    return out;
+}
+
+bool CalendarItem::reload()
+{
+    auto calendar = KCalendarCore::MemoryCalendar::Ptr::create(QTimeZone::systemTimeZone());
+    KCalendarCore::ICalFormat format;
+    const KCalendarCore::Incidence::List incidences =
+        format.fromString(calendar, QString::fromUtf8(serialize()))
+            ? calendar->incidences()
+            : KCalendarCore::Incidence::List();
+    const int start = find(QStringLiteral("STATUS"));
+    m_status =
+        start >= 0 ? VCard::unescape(m_lines.at(start).value).trimmed().toUpper() : QString();
+    const int own = find(QStringLiteral("X-KESTROVA-STATUS"));
+    m_ownStatus = own >= 0 ? VCard::unescape(m_lines.at(own).value).trimmed().toUpper() : QString();
+    if (incidences.isEmpty())
+        return false;
+    const KCalendarCore::Incidence::Ptr incidence = incidences.first();
+    m_summary = incidence->summary();
+    m_description = incidence->description();
+    m_location = incidence->location();
+    m_start = incidence->dtStart().toLocalTime();
+    m_priority = incidence->priority();
+    if (const auto event = incidence.dynamicCast<KCalendarCore::Event>())
+        m_end = event->dtEnd().toLocalTime();
+    if (const auto todo = incidence.dynamicCast<KCalendarCore::Todo>()) {
+        m_hasDue = todo->hasDueDate();
+        m_due = todo->dtDue().toLocalTime();
+    }
+    return true;
+}

@@ -1,0 +1,325 @@
+#include "Folder.h"
+
+#include "CalendarItem.h"
+#include "ContactItem.h"
+#include "ItemFilter.h"
+#include "MailItem.h"
+#include "OutlookError.h"
+#include "OutlookLogging.h"
+#include "PimStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+
+QString hexHash(const QString& text, QCryptographicHash::Algorithm algorithm, int length)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), algorithm).toHex().toUpper().left(length));
+}
+
+bool isMaildir(const QString& path)
+{
+    const QDir dir(path);
+    return dir.exists(QStringLiteral("cur")) && dir.exists(QStringLiteral("new"));
+}
+
+} // namespace
+
+std::shared_ptr<Item> Items::item(int index) const
+{
+    if (index < 1 || index > count())
+        throw OutlookError(QStringLiteral("Array index out of bounds: %1").arg(index));
+    return m_items.at(size_t(index - 1));
+}
+
+Items Items::restrict(const QString& filter) const
+{
+    const ItemFilter condition = ItemFilter::parse(filter);
+    std::vector<std::shared_ptr<Item>> passed;
+    for (const auto& item : m_items)
+        if (condition.matches(*item))
+            passed.push_back(item);
+    return Items(std::move(passed));
+}
+
+Folder::Folder(PimStore* pim, Folder* parent, const QString& path, const QString& name,
+               const QString& storeId, const QString& relativePath, QSet<QString> ancestors)
+    : m_pim(pim), m_parent(parent), m_path(path), m_name(name), m_storeId(storeId),
+      m_prefix(hexHash(storeId + QLatin1Char('\n') + relativePath, QCryptographicHash::Sha512, 80)),
+      m_ancestors(std::move(ancestors))
+{}
+
+Folder::~Folder() = default;
+
+void Folder::refreshFolders()
+{
+    const QDateTime modified = QFileInfo(m_path).lastModified();
+    if (m_foldersKnown && modified == m_foldersScanned)
+        return;
+    m_foldersKnown = true;
+    m_foldersScanned = modified;
+    const bool maildir = isMaildir(m_path);
+    const QFileInfoList dirs =
+        QDir(m_path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::vector<std::unique_ptr<Folder>> kept;
+    for (const QFileInfo& fi : dirs) {
+        const QString name = fi.fileName();
+        if (maildir && (name == QLatin1String("cur") || name == QLatin1String("new") ||
+                        name == QLatin1String("tmp")))
+            continue;
+        const QString canonical = fi.canonicalFilePath();
+        if (canonical.isEmpty() || m_ancestors.contains(canonical)) {
+            qCWarning(lcOutlook) << "Skipping folder that leads back into itself:" << fi.filePath();
+            continue;
+        }
+        auto same = std::find_if(m_folders.begin(), m_folders.end(),
+                                 [&](const auto& f) { return f && f->m_name == name; });
+        if (same != m_folders.end()) {
+            kept.push_back(std::move(*same));
+            continue;
+        }
+        QSet<QString> ancestors = m_ancestors;
+        ancestors.insert(canonical);
+        QString relative = name;
+        for (Folder* f = this; f->m_parent; f = f->m_parent)
+            relative = f->m_name + QLatin1Char('/') + relative;
+        kept.push_back(std::make_unique<Folder>(m_pim, this, fi.filePath(), name, m_storeId,
+                                                relative, std::move(ancestors)));
+    }
+    // Folders that went away stay alive (callers may hold them) but leave the list.
+    for (auto& gone : m_folders)
+        if (gone)
+            m_retired.push_back(std::move(gone));
+    m_folders = std::move(kept);
+}
+
+int Folder::folderCount()
+{
+    refreshFolders();
+    return int(m_folders.size());
+}
+
+Folder* Folder::folder(int index)
+{
+    refreshFolders();
+    if (index < 1 || index > int(m_folders.size()))
+        throw OutlookError(QStringLiteral("Array index out of bounds: %1").arg(index));
+    return m_folders.at(size_t(index - 1)).get();
+}
+
+Folder* Folder::findFolder(const QString& name)
+{
+    refreshFolders();
+    for (const auto& f : m_folders)
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Folder* Folder::folders(const QString& name)
+{
+    if (Folder* f = findFolder(name))
+        return f;
+    throw OutlookError(
+        QStringLiteral("The folder \"%1\" does not exist in \"%2\".").arg(name, m_name));
+}
+
+void Folder::collectFolders(QList<Folder*>& into)
+{
+    refreshFolders();
+    for (const auto& f : m_folders) {
+        into.append(f.get());
+        f->collectFolders(into);
+    }
+}
+
+Items Folder::items()
+{
+    refresh();
+    std::vector<std::shared_ptr<Item>> list;
+    list.reserve(size_t(m_order.size()));
+    for (const QString& name : std::as_const(m_order))
+        if (const auto& item = m_entries.value(name).item)
+            list.push_back(item);
+    return Items(std::move(list));
+}
+
+std::shared_ptr<Item> Folder::findItem(const QString& itemKey)
+{
+    refresh();
+    return m_byKey.value(itemKey);
+}
+
+void Folder::refresh()
+{
+    QStringList seen;
+    bool changed = false;
+    const QDir dir(m_path);
+    if (!dir.isReadable())
+        qCWarning(lcOutlook) << "Cannot read folder" << m_path;
+    // Items are the known files of the folder, and any file of a Maildir's cur/ and new/.
+    QList<QPair<QString, QFileInfo>> files;
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString suffix = fi.suffix().toLower();
+        if (suffix == QLatin1String("vcf") || suffix == QLatin1String("ics") ||
+            suffix == QLatin1String("eml"))
+            files.append({fi.fileName(), fi});
+    }
+    if (isMaildir(m_path)) {
+        for (const char* sub : {"cur", "new"})
+            for (const QFileInfo& fi :
+                 QDir(dir.filePath(QLatin1String(sub))).entryInfoList(QDir::Files, QDir::Name))
+                if (fi.suffix().toLower() != QLatin1String("tmp"))
+                    files.append({QLatin1String(sub) + QLatin1Char('/') + fi.fileName(), fi});
+    }
+    for (const auto& [name, fi] : std::as_const(files)) {
+        const QString suffix = fi.suffix().toLower();
+        seen.append(name);
+        auto it = m_entries.find(name);
+        if (it != m_entries.end() && it->modified == fi.lastModified() && it->size == fi.size())
+            continue;
+        QFile file(fi.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.exists()) {
+                seen.removeLast(); // gone between listing and reading
+                m_entries.remove(name);
+            } else {
+                qCWarning(lcOutlook) << "Cannot read" << fi.filePath() << file.errorString();
+                m_entries.insert(name, {fi.lastModified(), fi.size(), nullptr});
+            }
+            changed = true;
+            continue;
+        }
+        const QByteArray data = file.readAll();
+        m_pim->countRead();
+        std::shared_ptr<Item> item;
+        if (name.contains(QLatin1Char('/'))) // Maildir names carry no meaningful suffix
+            item = MailItem::fromData(this, data, fi.lastModified());
+        else if (suffix == QLatin1String("vcf"))
+            item = ContactItem::fromData(this, data);
+        else if (suffix == QLatin1String("ics"))
+            item = CalendarItem::fromData(this, data);
+        else
+            item = MailItem::fromData(this, data, fi.lastModified());
+        if (!item)
+            qCWarning(lcOutlook) << "Skipping malformed file" << fi.filePath();
+        else
+            item->m_fileName = name;
+        m_entries.insert(name, {fi.lastModified(), fi.size(), item});
+        changed = true;
+    }
+    if (seen.size() != m_entries.size()) {
+        const QSet<QString> present(seen.begin(), seen.end());
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = present.contains(it.key()) ? std::next(it) : m_entries.erase(it);
+        changed = true;
+    }
+    std::sort(seen.begin(), seen.end());
+    if (changed || m_order != seen) {
+        m_order = seen;
+        assignKeys();
+    }
+}
+
+void Folder::assignKeys()
+{
+    QHash<QString, int> uidCount;
+    for (const QString& name : std::as_const(m_order))
+        if (const auto& item = m_entries.value(name).item)
+            ++uidCount[item->m_uid];
+    m_byKey.clear();
+    for (const QString& name : std::as_const(m_order)) {
+        const auto& item = m_entries.value(name).item;
+        if (!item)
+            continue;
+        // A UID names the item wherever its file lives; only where it is missing
+        // or shared does the file name have to stand in.
+        const bool uidUsable = !item->m_uid.isEmpty() && uidCount.value(item->m_uid) == 1;
+        item->m_itemKey = hexHash(uidUsable ? QLatin1String("uid\n") + item->m_uid
+                                            : QLatin1String("file\n") + name,
+                                  QCryptographicHash::Sha1, 40);
+        m_byKey.insert(item->m_itemKey, item);
+    }
+}
+
+QString Folder::freeFileName(const QString& uid, const QString& extension) const
+{
+    QString base;
+    for (const QChar c : uid) {
+        const bool safe = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('@');
+        base.append(safe ? c : QChar(QLatin1Char('_')));
+    }
+    if (base.isEmpty() || base.size() > 80)
+        base = hexHash(uid, QCryptographicHash::Sha1, 40);
+    const QDir dir(m_path);
+    QString name = base + QLatin1Char('.') + extension;
+    for (int n = 2; dir.exists(name) || m_entries.contains(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + extension;
+    return name;
+}
+
+void Folder::store(Item& item)
+{
+    refresh();
+    const bool isNew = item.m_fileName.isEmpty();
+    const QString name = isNew ? freeFileName(item.m_uid, item.fileExtension()) : item.m_fileName;
+    const QString path = QDir(m_path).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(item.serialize()) < 0 || !file.commit())
+        throw OutlookError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
+    item.m_fileName = name;
+    const QFileInfo fi(path);
+    m_entries.insert(name, {fi.lastModified(), fi.size(), item.shared_from_this()});
+    if (!m_order.contains(name)) {
+        m_order.append(name);
+        std::sort(m_order.begin(), m_order.end());
+    }
+    assignKeys();
+}
+
+void Folder::remove(Item& item)
+{
+    if (item.m_fileName.isEmpty())
+        return;
+    const QString path = item.filePath();
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw OutlookError(
+            QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
+    m_entries.remove(item.m_fileName);
+    m_order.removeOne(item.m_fileName);
+    item.m_fileName.clear();
+    item.m_itemKey.clear();
+    assignKeys();
+}
+
+std::shared_ptr<ContactItem> Folder::createContact()
+{
+    return ContactItem::create(this, QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+std::shared_ptr<Item> Folder::createItem(ItemKind kind)
+{
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    switch (kind) {
+    case ItemKind::Contact:
+        return ContactItem::create(this, uid);
+    case ItemKind::Task:
+    case ItemKind::Appointment:
+    case ItemKind::Journal:
+        return CalendarItem::create(this, kind, uid);
+    case ItemKind::Mail:
+        return MailItem::create(this, uid);
+    }
+    throw OutlookError(QStringLiteral("Unknown item type %1.").arg(int(kind)));
+}

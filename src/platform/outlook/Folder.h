@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Item.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class ContactItem;
+class PimStore;
+
+// A snapshot of a folder's items in a stable order (by file name); item(i) counts from 1.
+class Items
+{
+public:
+    Items() = default;
+    explicit Items(std::vector<std::shared_ptr<Item>> items) : m_items(std::move(items)) {}
+    int count() const { return int(m_items.size()); }
+    // Throws OutlookError outside 1..count().
+    std::shared_ptr<Item> item(int index) const;
+    // The items that pass filter, in the same order; throws OutlookError for a
+    // filter it does not understand (see ItemFilter).
+    Items restrict(const QString& filter) const;
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<std::shared_ptr<Item>> m_items;
+};
+
+// A folder of a store (or the store itself, at the top). Its files are read on
+// first use and read again only where a modification time changed.
+class Folder
+{
+public:
+    Folder(PimStore* pim, Folder* parent, const QString& path, const QString& name,
+           const QString& storeId, const QString& relativePath, QSet<QString> ancestors);
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    QString name() const { return m_name; }
+    QString path() const { return m_path; }
+    QString storeId() const { return m_storeId; }
+    Folder* parent() const { return m_parent; }
+    // The 80 hexadecimal characters every EntryID of this folder starts with.
+    QString entryIdPrefix() const { return m_prefix; }
+
+    int folderCount();
+    Folder* folder(int index);               // from 1; throws OutlookError outside
+    Folder* folders(const QString& name);    // throws OutlookError when absent
+    Folder* findFolder(const QString& name); // nullptr when absent
+
+    Items items();
+    // The item whose EntryID ends in itemKey, or nullptr.
+    std::shared_ptr<Item> findItem(const QString& itemKey);
+
+    // A new, unsaved item with a fresh UID; it gets its file on save().
+    std::shared_ptr<ContactItem> createContact();
+    // The same for any kind (task, appointment, journal entry, contact).
+    std::shared_ptr<Item> createItem(ItemKind kind);
+
+    // Every folder below this one, depth first (used to find a folder by its prefix).
+    void collectFolders(QList<Folder*>& into);
+
+private:
+    friend class Item;
+    struct Entry
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        std::shared_ptr<Item> item; // null for a file that could not be read
+    };
+
+    void refresh();
+    void refreshFolders();
+    void assignKeys();
+    std::shared_ptr<Item> readFile(const QString& relativeName);
+    void store(Item& item);
+    void remove(Item& item);
+    QString freeFileName(const QString& uid, const QString& extension) const;
+
+    PimStore* m_pim;
+    Folder* m_parent;
+    QString m_path, m_name, m_storeId, m_prefix;
+    QSet<QString> m_ancestors; // canonical paths from the store root down to here
+    std::vector<std::unique_ptr<Folder>> m_folders;
+    std::vector<std::unique_ptr<Folder>> m_retired;
+    QDateTime m_foldersScanned;
+    bool m_foldersKnown = false;
+    QHash<QString, Entry> m_entries;
+    QList<QString> m_order;
+    QHash<QString, std::shared_ptr<Item>> m_byKey;
+};

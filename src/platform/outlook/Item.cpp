@@ -1,0 +1,36 @@
+#include "Item.h"
+
+#include "Folder.h"
+#include "OutlookError.h"
+
+#include <QDir>
+
+Item::Item(ItemKind kind, Folder* folder, const QString& uid)
+    : m_kind(kind), m_folder(folder), m_uid(uid)
+{}
+
+Item::~Item() = default;
+
+QString Item::filePath() const
+{
+    return m_fileName.isEmpty() || !m_folder ? QString()
+                                             : QDir(m_folder->path()).filePath(m_fileName);
+}
+
+QString Item::entryId() const
+{
+    return m_itemKey.isEmpty() || !m_folder ? QString() : m_folder->entryIdPrefix() + m_itemKey;
+}
+
+void Item::save()
+{
+    if (!m_folder)
+        throw OutlookError(QStringLiteral("The item belongs to no folder."));
+    m_folder->store(*this);
+}
+
+void Item::Delete()
+{
+    if (m_folder)
+        m_folder->remove(*this);
+}

@@ -1,0 +1,128 @@
+#include "ItemFilter.h"
+
+#include "AppointmentItem.h"
+#include "JournalItem.h"
+#include "OutlookError.h"
+#include "TaskItem.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+QDate parseDate(const QString& text)
+{
+    const QLocale locale;
+    QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString longYear =
+        QString(shortFormat)
+            .replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    const QString twoDigitYear =
+        QString(shortFormat)
+            .replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yy"));
+    QDate date = locale.toDate(text, longYear);
+    if (!date.isValid() || date.year() < 1000) {
+        date = locale.toDate(text, twoDigitYear);
+        // Two-digit years fall into 1930-2029, as the short date form has it.
+        if (date.isValid() && date.year() < 1930)
+            date = date.addYears(100);
+    }
+    return date;
+}
+
+} // namespace
+
+QDateTime ItemFilter::parseDateTime(const QString& text)
+{
+    const QString trimmed = text.simplified();
+    const int space = int(trimmed.indexOf(QLatin1Char(' ')));
+    const QDate date = parseDate(space < 0 ? trimmed : trimmed.left(space));
+    if (!date.isValid())
+        return {};
+    if (space < 0)
+        return QDateTime(date, QTime(0, 0));
+    const QString timeText = trimmed.mid(space + 1).toUpper();
+    for (const char* format : {"h:mm AP", "h:mm:ss AP", "H:mm", "H:mm:ss"}) {
+        const QTime time = QTime::fromString(timeText, QLatin1String(format));
+        if (time.isValid())
+            return QDateTime(date, time);
+    }
+    return {};
+}
+
+ItemFilter ItemFilter::parse(const QString& filter)
+{
+    static const QRegularExpression andSplit(QStringLiteral("\\s+and\\s+(?=\\[)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression termPattern(
+        QStringLiteral("^\\s*\\[(Status|Start)\\]\\s*(<>|<=|>=|=|<|>)\\s*(-?\\d+|\"[^\"]*\")\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    ItemFilter result;
+    for (const QString& text : filter.split(andSplit)) {
+        const QRegularExpressionMatch m = termPattern.match(text);
+        if (!m.hasMatch())
+            throw OutlookError(QStringLiteral("Cannot parse condition \"%1\".").arg(filter));
+        Term term;
+        term.status = m.captured(1).compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0;
+        static const QHash<QString, Op> ops{
+            {QStringLiteral("="), Op::Equal},   {QStringLiteral("<>"), Op::NotEqual},
+            {QStringLiteral("<"), Op::Less},    {QStringLiteral("<="), Op::LessEqual},
+            {QStringLiteral(">"), Op::Greater}, {QStringLiteral(">="), Op::GreaterEqual}};
+        term.op = ops.value(m.captured(2));
+        const QString value = m.captured(3);
+        const bool quoted = value.startsWith(QLatin1Char('"'));
+        if (term.status) {
+            if (quoted)
+                throw OutlookError(
+                    QStringLiteral("Type mismatch in condition \"%1\".").arg(filter));
+            term.number = value.toInt();
+        } else {
+            term.time = quoted ? parseDateTime(value.mid(1, value.size() - 2)) : QDateTime();
+            if (!term.time.isValid())
+                throw OutlookError(QStringLiteral("Cannot parse the date in \"%1\".").arg(filter));
+        }
+        result.m_terms.append(term);
+    }
+    return result;
+}
+
+bool ItemFilter::compare(Op op, qint64 left, qint64 right)
+{
+    switch (op) {
+    case Op::Equal:
+        return left == right;
+    case Op::NotEqual:
+        return left != right;
+    case Op::Less:
+        return left < right;
+    case Op::LessEqual:
+        return left <= right;
+    case Op::Greater:
+        return left > right;
+    case Op::GreaterEqual:
+        return left >= right;
+    }
+    return false;
+}
+
+bool ItemFilter::matches(const Item& item) const
+{
+    for (const Term& term : m_terms) {
+        if (term.status) {
+            const auto* task = dynamic_cast<const TaskItem*>(&item);
+            if (!task || !compare(term.op, task->status(), term.number))
+                return false;
+            continue;
+        }
+        QDateTime start;
+        if (const auto* event = dynamic_cast<const AppointmentItem*>(&item))
+            start = event->start();
+        else if (const auto* journal = dynamic_cast<const JournalItem*>(&item))
+            start = journal->start();
+        // Compared to the minute, as the filter's times are written.
+        if (!start.isValid() || !compare(term.op, start.toLocalTime().toSecsSinceEpoch() / 60,
+                                         term.time.toSecsSinceEpoch() / 60))
+            return false;
+    }
+    return true;
+}

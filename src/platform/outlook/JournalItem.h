@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CalendarItem.h"
+
+// A VJOURNAL entry.
+class JournalItem : public CalendarItem
+{
+public:
+    QDateTime start() const { return m_start; }
+    void setStart(const QDateTime& start);
+
+private:
+    friend class CalendarItem;
+    using CalendarItem::CalendarItem;
+};

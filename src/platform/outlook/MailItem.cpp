@@ -1,0 +1,112 @@
+#include "MailItem.h"
+
+#include <KMime/Message>
+#include <QRegularExpression>
+
+MailItem::MailItem(Folder* folder, const QString& uid, std::unique_ptr<KMime::Message> message,
+                   const QByteArray& original, const QDateTime& fileTime)
+    : Item(ItemKind::Mail, folder, uid), m_message(std::move(message)), m_original(original),
+      m_fileTime(fileTime)
+{}
+
+MailItem::~MailItem() = default;
+
+std::shared_ptr<MailItem> MailItem::fromData(Folder* folder, const QByteArray& data,
+                                             const QDateTime& fileTime)
+{
+    static const QRegularExpression header(QStringLiteral("^[!-9;-~]+:"));
+    if (!header.match(QString::fromLatin1(data.left(200))).hasMatch())
+        return nullptr;
+    auto message = std::make_unique<KMime::Message>();
+    message->setContent(KMime::CRLFtoLF(data));
+    message->parse();
+    QString uid = message->messageID()->asUnicodeString().trimmed();
+    uid.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+    return std::shared_ptr<MailItem>(new MailItem(folder, uid, std::move(message), data, fileTime));
+}
+
+std::shared_ptr<MailItem> MailItem::create(Folder* folder, const QString& uid)
+{
+    // A Message-ID needs a domain part; the UID is the Message-ID, so that
+    // the item keeps its identity when it is read again.
+    const QString messageId =
+        uid.contains(QLatin1Char('@')) ? uid : uid + QStringLiteral("@kestrova.invalid");
+    auto message = std::make_unique<KMime::Message>();
+    message->messageID()->from7BitString("<" + messageId.toUtf8() + ">");
+    message->contentType()->setMimeType("text/plain");
+    message->contentType()->setCharset("utf-8");
+    message->contentTransferEncoding()->setEncoding(KMime::Headers::CEquPr);
+    message->date()->setDateTime(QDateTime::currentDateTime());
+    message->assemble();
+    auto item = std::shared_ptr<MailItem>(new MailItem(folder, messageId, std::move(message),
+                                                       QByteArray(), QDateTime::currentDateTime()));
+    item->m_changed = true;
+    return item;
+}
+
+QString MailItem::subject() const
+{
+    return m_message->subject()->asUnicodeString();
+}
+
+void MailItem::setSubject(const QString& subject)
+{
+    if (subject == this->subject())
+        return;
+    m_message->subject()->fromUnicodeString(subject, "utf-8");
+    m_changed = true;
+}
+
+QString MailItem::body() const
+{
+    KMime::Content* text = m_message->textContent();
+    return text ? text->decodedText(true, true) : QString();
+}
+
+void MailItem::setBody(const QString& body)
+{
+    if (body == this->body())
+        return;
+    KMime::Content* text = m_message->textContent();
+    if (!text)
+        text = m_message.get();
+    text->contentType()->setCharset("utf-8");
+    text->fromUnicodeString(body);
+    m_changed = true;
+}
+
+QString MailItem::to() const
+{
+    return m_message->to()->asUnicodeString();
+}
+
+void MailItem::setTo(const QString& to)
+{
+    if (to == this->to())
+        return;
+    m_message->to()->fromUnicodeString(to, "utf-8");
+    m_changed = true;
+}
+
+QString MailItem::senderName() const
+{
+    const auto mailboxes = m_message->from()->mailboxes();
+    if (mailboxes.isEmpty())
+        return {};
+    const KMime::Types::Mailbox& from = mailboxes.first();
+    return from.hasName() ? from.name() : QString::fromUtf8(from.address());
+}
+
+QDateTime MailItem::receivedTime() const
+{
+    const QDateTime date = m_message->date(false) ? m_message->date()->dateTime() : QDateTime();
+    return date.isValid() ? date.toLocalTime() : m_fileTime;
+}
+
+QByteArray MailItem::serialize() const
+{
+    if (!m_changed && !m_original.isEmpty())
+        return m_original;
+    m_message->assemble();
+    return KMime::LFtoCRLF(m_message->encodedContent());
+}

@@ -1,0 +1,3 @@
+#include "OutlookLogging.h"
+
+Q_LOGGING_CATEGORY(lcOutlook, "kestrova.outlook")

@@ -1,0 +1,253 @@
+#include "AppointmentItem.h"
+#include "JournalItem.h"
+#include "OutlookError.h"
+#include "StoreFixture.h"
+#include "TaskItem.h"
+#include "TestMain.h"
+
+#include <QTimeZone>
+
+namespace {
+
+std::shared_ptr<TaskItem> task(const QByteArray& lines)
+{
+    return std::dynamic_pointer_cast<TaskItem>(CalendarItem::fromData(
+        nullptr,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t\r\nDTSTAMP:20260101T000000Z\r\n" +
+            lines + "END:VTODO\r\nEND:VCALENDAR\r\n"));
+}
+
+template <typename T>
+std::shared_ptr<T> only(PimStore& pim, const QString& folder = QStringLiteral("Contacts"))
+{
+    const Items items = pim.folders(QStringLiteral("Personal Folders"))->folders(folder)->items();
+    return items.count() == 1 ? std::dynamic_pointer_cast<T>(items.item(1)) : nullptr;
+}
+
+QList<QByteArray> physicalLines(const QByteArray& data)
+{
+    QList<QByteArray> lines = data.split('\n');
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+} // namespace
+
+class CalendarTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void taskStatusIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no status") << QByteArray() << 0;
+        QTest::newRow("needs action") << QByteArray("STATUS:NEEDS-ACTION\r\n") << 0;
+        QTest::newRow("in process") << QByteArray("STATUS:IN-PROCESS\r\n") << 1;
+        QTest::newRow("completed")
+            << QByteArray("STATUS:COMPLETED\r\nCOMPLETED:20261201T100000Z\r\n") << 2;
+        QTest::newRow("waiting") << QByteArray(
+                                        "STATUS:NEEDS-ACTION\r\nX-KESTROVA-STATUS:WAITING\r\n")
+                                 << 3;
+        QTest::newRow("deferred") << QByteArray("X-KESTROVA-STATUS:DEFERRED\r\n") << 4;
+        QTest::newRow("cancelled") << QByteArray("STATUS:CANCELLED\r\n") << 4;
+        QTest::newRow("completed elsewhere wins over ours")
+            << QByteArray("STATUS:COMPLETED\r\nX-KESTROVA-STATUS:WAITING\r\n") << 2;
+    }
+    void taskStatusIsRead()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, status);
+        const auto t = task(lines);
+        QVERIFY(t);
+        QCOMPARE(t->status(), status);
+    }
+
+    void taskStatusRoundTrip_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("standard");
+        QTest::newRow("not started") << 0 << QByteArray("STATUS:NEEDS-ACTION");
+        QTest::newRow("in progress") << 1 << QByteArray("STATUS:IN-PROCESS");
+        QTest::newRow("complete") << 2 << QByteArray("STATUS:COMPLETED");
+        QTest::newRow("waiting") << 3 << QByteArray("STATUS:NEEDS-ACTION");
+        QTest::newRow("deferred") << 4 << QByteArray("STATUS:NEEDS-ACTION");
+    }
+    void taskStatusRoundTrip()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, standard);
+        StoreFixture fx;
+        QString path;
+        {
+            PimStore pim(fx.root);
+            Folder* tasks =
+                pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Tasks"));
+            const auto t = std::dynamic_pointer_cast<TaskItem>(tasks->createItem(ItemKind::Task));
+            QVERIFY(t);
+            t->setSubject(QStringLiteral("Do it"));
+            t->setStatus(2); // from complete to the wanted one clears what completion wrote
+            t->setStatus(status);
+            t->save();
+            path = t->filePath();
+            QVERIFY(path.endsWith(QLatin1String(".ics")));
+        }
+        const QByteArray text = StoreFixture::read(path);
+        QVERIFY(physicalLines(text).contains(standard));
+        QCOMPARE(text.contains("PERCENT-COMPLETE:100"), status == 2);
+        QCOMPARE(text.contains("\nCOMPLETED:"), status == 2);
+        QVERIFY(text.contains("PRODID:-//Kestrova//Kestrova 1.8//EN"));
+        PimStore pim(fx.root);
+        const auto t = only<TaskItem>(pim, QStringLiteral("Tasks"));
+        QVERIFY(t);
+        QCOMPARE(t->status(), status);
+        QCOMPARE(t->subject(), QStringLiteral("Do it"));
+        QVERIFY_EXCEPTION_THROWN(t->setStatus(5), OutlookError);
+    }
+
+    void importance_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("importance");
+        QTest::newRow("none") << QByteArray() << 1;
+        QTest::newRow("0 undefined") << QByteArray("PRIORITY:0\r\n") << 1;
+        QTest::newRow("1") << QByteArray("PRIORITY:1\r\n") << 2;
+        QTest::newRow("4") << QByteArray("PRIORITY:4\r\n") << 2;
+        QTest::newRow("5") << QByteArray("PRIORITY:5\r\n") << 1;
+        QTest::newRow("6") << QByteArray("PRIORITY:6\r\n") << 0;
+        QTest::newRow("9") << QByteArray("PRIORITY:9\r\n") << 0;
+    }
+    void importance()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, importance);
+        const auto t = task(lines);
+        QCOMPARE(t->importance(), importance);
+        for (int set : {0, 1, 2}) {
+            t->setImportance(set);
+            QCOMPARE(t->importance(), set);
+        }
+        QVERIFY_EXCEPTION_THROWN(t->setImportance(3), OutlookError);
+    }
+
+    void dueDate()
+    {
+        const auto none = task(QByteArray());
+        QCOMPARE(none->dueDate(), QDateTime(QDate(4501, 1, 1), QTime(0, 0)));
+        none->setDueDate(QDateTime(QDate(2026, 12, 24), QTime(17, 0)));
+        QCOMPARE(none->dueDate().date(), QDate(2026, 12, 24));
+        none->setDueDate(TaskItem::noDate());
+        QCOMPARE(none->dueDate(), TaskItem::noDate());
+        const auto timed = task("DUE;TZID=America/New_York:20261214T170000\r\n");
+        QCOMPARE(timed->dueDate().date(), QDate(2026, 12, 14));
+    }
+
+    // A task from another program: what the program changes is rewritten,
+    // every other line (parameters, alarm, unknown properties) stays as it was.
+    void taskKeepsWhatItDoesNotChange()
+    {
+        StoreFixture fx;
+        const QString tasksPath = fx.root + QStringLiteral("/Personal Folders/Tasks");
+        const QString path = tasksPath + QStringLiteral("/task-open.ics");
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/task-open.ics"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = StoreFixture::read(path);
+        {
+            PimStore pim(fx.root);
+            const auto t = only<TaskItem>(pim, QStringLiteral("Tasks"));
+            QVERIFY(t);
+            QCOMPARE(t->subject(), QStringLiteral("Angebot schreiben"));
+            QCOMPARE(t->body(), QStringLiteral("Erst prüfen, dann senden.\nZweite Zeile"));
+            QCOMPARE(t->dueDate(), QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
+            QCOMPARE(t->importance(), 2);
+            QCOMPARE(t->status(), 0);
+            t->setStatus(3);
+            t->save();
+        }
+        const QList<QByteArray> after = physicalLines(StoreFixture::read(path));
+        qsizetype at = 0;
+        for (const QByteArray& line : physicalLines(before)) {
+            if (line.startsWith("STATUS") || line.isEmpty())
+                continue;
+            const qsizetype found = after.indexOf(line, at);
+            QVERIFY2(found >= 0, line.constData());
+            at = found + 1;
+        }
+        QCOMPARE(QDir(tasksPath).entryList(QDir::Files), QStringList{"task-open.ics"});
+        PimStore pim(fx.root);
+        const auto t = only<TaskItem>(pim, QStringLiteral("Tasks"));
+        QCOMPARE(t->status(), 3);
+        t->markComplete();
+        QCOMPARE(t->status(), 2);
+    }
+
+    void eventWithTimeZone()
+    {
+        StoreFixture fx;
+        const QString path = fx.root + QStringLiteral("/Personal Folders/Calendar/event-tz.ics");
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/event-tz.ics"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QDateTime start(QDate(2026, 12, 14), QTime(9, 0), QTimeZone("America/Chicago"));
+        {
+            PimStore pim(fx.root);
+            const auto e = only<AppointmentItem>(pim, QStringLiteral("Calendar"));
+            QVERIFY(e);
+            QCOMPARE(e->start(), start);
+            QCOMPARE(e->start().time(), QTime(10, 0)); // local time of the tests is New York
+            QCOMPARE(e->end(), start.addSecs(90 * 60));
+            QCOMPARE(e->location(), QStringLiteral("Room 4, Building B"));
+            e->setLocation(QStringLiteral("Room 5"));
+            e->save();
+        }
+        const QByteArray text = StoreFixture::read(path);
+        QVERIFY(text.contains("DTSTART;TZID=America/Chicago:20261214T090000\r\n"));
+        QVERIFY(
+            text.contains("ATTENDEE;CN=\"Pat Q\";ROLE=REQ-PARTICIPANT:mailto:pat@example.com\r\n"));
+        QVERIFY(text.contains("TZOFFSETFROM:-0600"));
+        PimStore pim(fx.root);
+        const auto e = only<AppointmentItem>(pim, QStringLiteral("Calendar"));
+        QCOMPARE(e->location(), QStringLiteral("Room 5"));
+        QCOMPARE(e->end(), start.addSecs(90 * 60));
+        e->setEnd(start.addSecs(3600));
+        QCOMPARE(e->end(), start.addSecs(3600));
+        e->setStart(start.addSecs(-3600));
+        QCOMPARE(e->start(), start.addSecs(-3600));
+    }
+
+    void journalEntry()
+    {
+        StoreFixture fx;
+        const QString path = fx.root + QStringLiteral("/Personal Folders/Journal/journal.ics");
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/journal.ics"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        PimStore pim(fx.root);
+        const auto j = only<JournalItem>(pim, QStringLiteral("Journal"));
+        QVERIFY(j);
+        QCOMPARE(j->subject(), QStringLiteral("Call with Acme"));
+        QCOMPARE(j->body(), QStringLiteral("Talked about the offer.\nFollow up Friday."));
+        QCOMPARE(j->start(), QDateTime(QDate(2026, 12, 10), QTime(15, 0), Qt::UTC));
+        QCOMPARE(j->entryId().size(), 120);
+    }
+
+    void malformedCalendarFileIsSkipped()
+    {
+        StoreFixture fx;
+        const QString tasks = fx.root + QStringLiteral("/Personal Folders/Tasks/");
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/malformed.ics"),
+                            tasks + "bad.ics"));
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/task-open.ics"),
+                            tasks + "good.ics"));
+        const QByteArray bad = StoreFixture::read(tasks + "bad.ics");
+        PimStore pim(fx.root);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Skipping malformed.*bad.ics")));
+        QVERIFY(only<TaskItem>(pim, QStringLiteral("Tasks")));
+        QCOMPARE(StoreFixture::read(tasks + "bad.ics"), bad);
+    }
+};
+
+KESTROVA_TEST_MAIN(CalendarTest)
+#include "CalendarTest.moc"

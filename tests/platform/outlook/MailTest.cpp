@@ -1,0 +1,130 @@
+#include "MailItem.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+namespace {
+
+QString inboxPath(const StoreFixture& fx)
+{
+    return fx.root + QStringLiteral("/Personal Folders/Inbox");
+}
+
+Folder* inbox(PimStore& pim)
+{
+    return pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Inbox"));
+}
+
+QString copy(const QString& fixture, const QString& target)
+{
+    QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/") + fixture, target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+} // namespace
+
+class MailTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsMail_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QDateTime>("received"); // invalid: the file's time
+        QTest::newRow("quoted-printable, Latin-1, encoded-word Q")
+            << "mail-qp.eml" << QStringLiteral("Grüße aus Berlin")
+            << QStringLiteral("Schöne Grüße, weiter\nJürgen") << "Ann Bee <ann@example.com>"
+            << QStringLiteral("Jürgen Müller")
+            << QDateTime(QDate(2026, 12, 14), QTime(9, 30), QTimeZone(3600));
+        QTest::newRow("base64 in multipart, encoded-word B, no date")
+            << "mail-base64.eml" << QStringLiteral("Übersicht")
+            << QStringLiteral("Zahlen für Q4: 12 €\nBis bald") << "ann@example.com, bob@example.com"
+            << "Pat Q" << QDateTime();
+    }
+    void readsMail()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        QFETCH(QString, to);
+        QFETCH(QString, sender);
+        QFETCH(QDateTime, received);
+        StoreFixture fx;
+        const QString path = copy(file, inboxPath(fx) + QStringLiteral("/") + file);
+        const QByteArray before = StoreFixture::read(path);
+        PimStore pim(fx.root);
+        const Items items = inbox(pim)->items();
+        QCOMPARE(items.count(), 1);
+        const auto mail = std::dynamic_pointer_cast<MailItem>(items.item(1));
+        QVERIFY(mail);
+        QCOMPARE(mail->subject(), subject);
+        QCOMPARE(mail->body(), body);
+        QCOMPARE(mail->to(), to);
+        QCOMPARE(mail->senderName(), sender);
+        QCOMPARE(mail->receivedTime(),
+                 received.isValid() ? received : QFileInfo(path).lastModified());
+        // Saved without a change, the message stays byte for byte as it came.
+        mail->save();
+        QCOMPARE(StoreFixture::read(path), before);
+    }
+
+    void maildirFolders()
+    {
+        StoreFixture fx;
+        const QString box = inboxPath(fx);
+        for (const char* sub : {"cur", "new", "tmp"})
+            QDir(box).mkpath(QLatin1String(sub));
+        const QString cur = copy(QStringLiteral("mail-qp.eml"),
+                                 box + QStringLiteral("/cur/1765700000.M1P2.host:2,S"));
+        copy(QStringLiteral("mail-base64.eml"), box + QStringLiteral("/new/1765700001.M3P4.host"));
+        copy(QStringLiteral("mail-base64.eml"), box + QStringLiteral("/tmp/1765700002.M5P6.host"));
+        PimStore pim(fx.root);
+        QCOMPARE(inbox(pim)->folderCount(), 0);
+        const Items items = inbox(pim)->items();
+        QCOMPARE(items.count(), 2);
+        const auto mail = std::dynamic_pointer_cast<MailItem>(items.item(1));
+        QCOMPARE(mail->subject(), QStringLiteral("Grüße aus Berlin"));
+        mail->setSubject(QStringLiteral("Re: Grüße"));
+        mail->save();
+        QCOMPARE(mail->filePath(), cur);
+        QCOMPARE(QDir(box + QStringLiteral("/cur")).entryList(QDir::Files).size(), 1);
+        PimStore again(fx.root);
+        QCOMPARE(inbox(again)->items().item(1)->subject(), QStringLiteral("Re: Grüße"));
+        QCOMPARE(std::dynamic_pointer_cast<MailItem>(inbox(again)->items().item(1))->senderName(),
+                 QStringLiteral("Jürgen Müller"));
+        QVERIFY(StoreFixture::read(cur).contains("X-Custom-Header: keep"));
+    }
+
+    void newMailRoundTrip()
+    {
+        StoreFixture fx;
+        QString entryId;
+        {
+            PimStore pim(fx.root);
+            const auto mail =
+                std::dynamic_pointer_cast<MailItem>(inbox(pim)->createItem(ItemKind::Mail));
+            QVERIFY(mail);
+            mail->setTo(QStringLiteral("Zoë <zoe@example.com>"));
+            mail->setSubject(QStringLiteral("Über den Plan"));
+            mail->setBody(QStringLiteral("Zeile 1\nZeile 2 äöü"));
+            mail->save();
+            QVERIFY(mail->fileName().endsWith(QLatin1String(".eml")));
+            entryId = mail->entryId();
+        }
+        PimStore pim(fx.root);
+        const auto mail =
+            std::dynamic_pointer_cast<MailItem>(pim.getItemFromID(entryId, inbox(pim)->storeId()));
+        QVERIFY(mail);
+        QCOMPARE(mail->to(), QStringLiteral("Zoë <zoe@example.com>"));
+        QCOMPARE(mail->subject(), QStringLiteral("Über den Plan"));
+        QCOMPARE(mail->body(), QStringLiteral("Zeile 1\nZeile 2 äöü"));
+    }
+};
+
+KESTROVA_TEST_MAIN(MailTest)
+#include "MailTest.moc"

@@ -1,0 +1,114 @@
+#include "AppointmentItem.h"
+#include "OutlookError.h"
+#include "StoreFixture.h"
+#include "TaskItem.h"
+#include "TestMain.h"
+
+class RestrictTest : public QObject
+{
+    Q_OBJECT
+
+    StoreFixture m_fx;
+    std::unique_ptr<PimStore> m_pim;
+
+    Folder* folder(const QString& name)
+    {
+        return m_pim->folders(QStringLiteral("Personal Folders"))->folders(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_pim = std::make_unique<PimStore>(m_fx.root);
+        for (int status = 0; status <= 4; ++status) {
+            const auto task =
+                std::dynamic_pointer_cast<TaskItem>(folder("Tasks")->createItem(ItemKind::Task));
+            task->setSubject(QStringLiteral("s%1").arg(status));
+            task->setStatus(status);
+            task->save();
+        }
+        const QList<QPair<QString, QDateTime>> events{
+            {"e0", QDateTime(QDate(2026, 12, 12), QTime(23, 59))},
+            {"e1", QDateTime(QDate(2026, 12, 13), QTime(0, 0))},
+            {"e2", QDateTime(QDate(2026, 12, 13), QTime(23, 59, 0))},
+            {"e3", QDateTime(QDate(2026, 12, 14), QTime(0, 0))},
+            {"e4", QDateTime(QDate(1999, 3, 15), QTime(10, 0))},
+        };
+        for (const auto& [subject, start] : events) {
+            const auto event = std::dynamic_pointer_cast<AppointmentItem>(
+                folder("Calendar")->createItem(ItemKind::Appointment));
+            event->setSubject(subject);
+            event->setStart(start);
+            event->setEnd(start.addSecs(1800));
+            event->save();
+        }
+    }
+
+    void restrict_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("open tasks") << "Tasks"
+                                    << "[Status] <> 2" << QStringList{"s0", "s1", "s3", "s4"};
+        QTest::newRow("status 3") << "Tasks"
+                                  << "[Status] = 3" << QStringList{"s3"};
+        QTest::newRow("status 0") << "Tasks"
+                                  << "[Status] = 0" << QStringList{"s0"};
+        QTest::newRow("no such status") << "Tasks"
+                                        << "[Status] = 7" << QStringList{};
+        QTest::newRow("one day")
+            << "Calendar"
+            << R"([Start] >= "12/13/2026 12:00 AM" and [Start] <= "12/13/2026 11:59 PM")"
+            << QStringList{"e1", "e2"};
+        QTest::newRow("two days")
+            << "Calendar"
+            << R"([Start] >= "12/13/2026 12:00 AM" and [Start] <= "12/14/2026 11:59 PM")"
+            << QStringList{"e1", "e2", "e3"};
+        QTest::newRow("two-digit year")
+            << "Calendar"
+            << R"([Start] >= "3/15/99 12:00 AM" and [Start] <= "3/15/99 11:59 PM")"
+            << QStringList{"e4"};
+        QTest::newRow("case and spacing")
+            << "Calendar"
+            << R"([start]>="12/13/2026 12:00 am" AND [start]<="12/13/2026 12:00 AM")"
+            << QStringList{"e1"};
+        QTest::newRow("status on events matches nothing") << "Calendar"
+                                                          << "[Status] <> 2" << QStringList{};
+    }
+    void restrict()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QStringList subjects;
+        for (const auto& item : this->folder(folder)->items().restrict(filter))
+            subjects.append(item->subject());
+        subjects.sort();
+        QCOMPARE(subjects, expected);
+    }
+
+    void unknownFilterIsAnError_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("empty") << "";
+        QTest::newRow("missing value") << "[Status] <> ";
+        QTest::newRow("other property") << "[Subject] = \"x\"";
+        QTest::newRow("quoted status") << "[Status] = \"2\"";
+        QTest::newRow("or") << "[Status] = 2 or [Status] = 3";
+        QTest::newRow("unquoted date") << "[Start] >= 12/13/2026";
+        QTest::newRow("impossible date") << "[Start] >= \"13/13/2026 12:00 AM\"";
+        QTest::newRow("bad time") << "[Start] >= \"12/13/2026 25:00 PM\"";
+        QTest::newRow("trailing and") << "[Status] = 2 and";
+    }
+    void unknownFilterIsAnError()
+    {
+        QFETCH(QString, filter);
+        QVERIFY_EXCEPTION_THROWN(folder("Tasks")->items().restrict(filter), OutlookError);
+    }
+
+    void cleanupTestCase() { m_pim.reset(); }
+};
+
+KESTROVA_TEST_MAIN(RestrictTest)
+#include "RestrictTest.moc"
