@@ -8,6 +8,7 @@
 #include "CurrentPrinter.h"
 #include "DateForms.h"
 #include "Dialogs.h"
+#include "HelpFile.h"
 #include "IFPanel.h"
 #include "ImageButton.h"
 #include "Intro.h"
@@ -23,9 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -34,7 +33,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTextEdit>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcMainForm, "kestrova.mainform")
 
@@ -269,10 +267,14 @@ void MainForm::showEmailTemplateName(const QString& setting)
     m_controls.cboEmail->setToolTip(QStringLiteral("Current eMail Template file is: ") + name);
 }
 
-void MainForm::start(Intro* splash)
+bool MainForm::start(Intro* splash)
 {
     m_splash = splash;
-    load();
+    if (!load()) {
+        if (m_splash)
+            m_splash->close();
+        return false;
+    }
     show();
     callHook(m_hooks.reloadContactLists);
     if (m_hooks.tasksFolderPath)
@@ -281,9 +283,10 @@ void MainForm::start(Intro* splash)
     if (m_hooks.calendarFolderPath)
         m_controls.calFrame->setToolTip(QStringLiteral("Calendar Folder Location: ") +
                                         m_hooks.calendarFolderPath());
+    return true;
 }
 
-void MainForm::load()
+bool MainForm::load()
 {
     m_firstActivation = true;
     setWindowTitle(AppInfo::programTitle());
@@ -360,14 +363,17 @@ void MainForm::load()
     showEmailTemplateName(readMain(K::InboxTemplateFile, QString()));
 
     m_startingUp = true;
-    callHook(m_hooks.outlookSetUp);
+    const bool keepRunning = !m_hooks.outlookSetUp || m_hooks.outlookSetUp();
     m_startingUp = false;
+    if (!keepRunning)
+        return false;
 
     m_controls.calDate->setEditText(DateForms::shortDate(Clock::today()));
     callHook(m_hooks.loadTaskStatus);
     callHook(m_hooks.refreshCalendar);
 
     m_dayTimer.start();
+    return true;
 }
 
 // --------------------------------------------------------------- activation
@@ -470,12 +476,7 @@ void MainForm::printerSetup()
 void MainForm::helpContents()
 {
     checkEdits();
-    const QString help = QDir(AppPaths::installFolder()).filePath(QStringLiteral("help/kt.html"));
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help))) {
-        Dialogs::instance().notice(this, QMessageBox::Information, AppInfo::programTitle(),
-                                   QStringLiteral("The help file could not be opened:\n") + help,
-                                   QMessageBox::Ok, QMessageBox::Ok);
-    }
+    OpenHelpFile(this);
 }
 
 void MainForm::about()

@@ -25,7 +25,8 @@ public:
     ~MainForm() override;
 
     // Runs the load steps, shows the window and loads the contact lists.
-    void start(Intro* splash = nullptr);
+    // False when start-up found that the program must end.
+    bool start(Intro* splash = nullptr);
 
     MainFormHooks& hooks() { return m_hooks; }
     MainFormControls& controls() { return m_controls; }
@@ -81,7 +82,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void load();
+    bool load();
     void firstActivation();
     void onActivated();
     void applyResizeRules();

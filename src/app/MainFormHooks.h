@@ -18,7 +18,8 @@ struct MainFormHooks
     std::function<void()> closeNotesFile;
     std::function<void()> clearNoteAndSelectFirst;
 
-    std::function<void()> outlookSetUp;
+    // Connects to the PIM store; false when the program must end at once.
+    std::function<bool()> outlookSetUp;
     std::function<void()> releaseOutlook;
 
     // Task status list filled and its seventh row chosen (loads the tasks).

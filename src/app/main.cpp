@@ -2,8 +2,8 @@
 #include "AppPaths.h"
 #include "Dialogs.h"
 #include "Intro.h"
-#include "MainForm.h"
 #include "Pictures.h"
+#include "Program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,8 @@ int main(int argc, char* argv[])
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->present();
 
-    MainForm form;
-    form.start(splash);
+    Program program;
+    if (!program.start(splash))
+        return 1;
     return QApplication::exec();
 }

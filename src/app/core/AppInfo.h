@@ -24,4 +24,8 @@ inline QString salesEmailAddress()
 {
     return QStringLiteral("sales@kestrova.example.org");
 }
+inline QString supportEmailAddress()
+{
+    return QStringLiteral("support@kestrova.example.org");
+}
 } // namespace AppInfo

@@ -1,6 +1,7 @@
 #include "CalendarItem.h"
 
 #include "AppointmentItem.h"
+#include "Clock.h"
 #include "JournalItem.h"
 #include "TaskItem.h"
 
@@ -91,8 +92,8 @@ std::shared_ptr<CalendarItem> CalendarItem::create(Folder* folder, ItemKind kind
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kestrova//Kestrova 1.8//EN\r\n"
         "BEGIN:" +
         QByteArray(component) + "\r\nUID:" + VCard::escape(uid).toUtf8() +
-        "\r\nDTSTAMP:" + utc(QDateTime::currentDateTimeUtc()).toUtf8() +
-        "\r\nEND:" + QByteArray(component) + "\r\nEND:VCALENDAR\r\n";
+        "\r\nDTSTAMP:" + utc(Clock::now()).toUtf8() + "\r\nEND:" + QByteArray(component) +
+        "\r\nEND:VCALENDAR\r\n";
     return fromData(folder, text);
 }
 

@@ -1,5 +1,7 @@
 #include "MailItem.h"
 
+#include "Clock.h"
+
 #include <KMime/Message>
 #include <QRegularExpression>
 
@@ -36,10 +38,10 @@ std::shared_ptr<MailItem> MailItem::create(Folder* folder, const QString& uid)
     message->contentType()->setMimeType("text/plain");
     message->contentType()->setCharset("utf-8");
     message->contentTransferEncoding()->setEncoding(KMime::Headers::CEquPr);
-    message->date()->setDateTime(QDateTime::currentDateTime());
+    message->date()->setDateTime(Clock::now());
     message->assemble();
-    auto item = std::shared_ptr<MailItem>(new MailItem(folder, messageId, std::move(message),
-                                                       QByteArray(), QDateTime::currentDateTime()));
+    auto item = std::shared_ptr<MailItem>(
+        new MailItem(folder, messageId, std::move(message), QByteArray(), Clock::now()));
     item->m_changed = true;
     return item;
 }

@@ -1,5 +1,6 @@
 #include "TaskItem.h"
 
+#include "Clock.h"
 #include "OutlookError.h"
 
 QDateTime TaskItem::noDate()
@@ -82,6 +83,6 @@ void TaskItem::markComplete()
 {
     setText(QStringLiteral("STATUS"), QStringLiteral("COMPLETED"));
     setText(QStringLiteral("X-KESTROVA-STATUS"), QString());
-    setRawValue(QStringLiteral("COMPLETED"), utc(QDateTime::currentDateTimeUtc()), {});
+    setRawValue(QStringLiteral("COMPLETED"), utc(Clock::now()), {});
     setText(QStringLiteral("PERCENT-COMPLETE"), QStringLiteral("100"));
 }

@@ -94,6 +94,7 @@ private slots:
     void emailTemplateCaption_data();
     void emailTemplateCaption();
     void startUpRunsStepsInOrder();
+    void failedSetUpEndsStartUp();
     void activationReadsPhoneCaptionsAndWording();
     void toolButtonsSaveEditsFirst();
     void inputPanelLocksWindow();
@@ -153,8 +154,8 @@ void MainFormTest::menusInOrderAndLaterCommandsDisabled()
         titles << menu->title();
     QCOMPARE(titles, (QStringList{"&File", "&Contacts", "&Notes", "Ca&lendar", "Tas&ks", "&Tools",
                                   "&Editor", "&Help"}));
-    for (const char* own : {"mFilePrinterSetup", "mFileSaveScreen", "mFileExit", "mHelpContents",
-                            "mHelpAbout"})
+    for (const char* own :
+         {"mFilePrinterSetup", "mFileSaveScreen", "mFileExit", "mHelpContents", "mHelpAbout"})
         QVERIFY2(form.menus().action(own)->isEnabled(), own);
     // Commands whose panes are not attached cannot be chosen.
     for (const char* later : {"mFilePreferences", "mContactsNew", "mNotesNew", "mTasksRefresh",
@@ -408,6 +409,7 @@ void MainFormTest::startUpRunsStepsInOrder()
         h.outlookSetUp = [&, f = &form] {
             calls << "outlook";
             startingUpDuringSetUp = f->isStartingUp();
+            return true;
         };
         h.loadTaskStatus = [&] { calls << "tasks"; };
         h.refreshCalendar = [&] { calls << "calendar"; };
@@ -428,6 +430,21 @@ void MainFormTest::startUpRunsStepsInOrder()
              QStringLiteral("Calendar Folder Location: Personal Folders/Calendar"));
     QCOMPARE(started.form.findChild<QComboBox*>("CalDate")->currentText(),
              QDate::currentDate().toString("M/d/yyyy"));
+}
+
+void MainFormTest::failedSetUpEndsStartUp()
+{
+    QStringList calls;
+    MainForm form;
+    form.hooks().outlookSetUp = [&] {
+        calls << "outlook";
+        return false;
+    };
+    form.hooks().loadTaskStatus = [&] { calls << "tasks"; };
+    form.hooks().reloadContactLists = [&] { calls << "contacts"; };
+    QVERIFY(!form.start());
+    QCOMPARE(calls, QStringList{"outlook"});
+    QVERIFY(!form.isVisible());
 }
 
 void MainFormTest::activationReadsPhoneCaptionsAndWording()

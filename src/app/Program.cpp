@@ -1,0 +1,69 @@
+#include "Program.h"
+
+#include "MainForm.h"
+#include "OutlookSession.h"
+#include "ToolButtons.h"
+#include "WindowsPresenter.h"
+#include "frmFolderLoc.h"
+
+#include <QGroupBox>
+
+Program::Program()
+    : m_form(std::make_unique<MainForm>()), m_session(std::make_unique<OutlookSession>())
+{
+    // Items and folders are shown in the program's own windows.
+    installWindowsPresenter();
+    attachSession();
+}
+
+Program::~Program()
+{
+    // The window goes first: its panes may still hold items of the session.
+    m_form.reset();
+    m_session.reset();
+}
+
+bool Program::start(Intro* splash)
+{
+    return m_form->start(splash);
+}
+
+bool Program::askFolderLocation(const QString& kind)
+{
+    frmFolderLoc dialog(kind, m_session.get(), m_form->isStartingUp(), m_form.get());
+    dialog.exec();
+    return dialog.succeeded();
+}
+
+void Program::attachSession()
+{
+    MainFormHooks& hooks = m_form->hooks();
+    OutlookSession* session = m_session.get();
+    session->askFolderLocation = [this](const QString& kind) { askFolderLocation(kind); };
+    session->checkEdits = [this] { callHook(m_form->hooks().checkEdits); };
+
+    hooks.outlookSetUp = [session] {
+        return session->outlookSetUp() != OutlookSession::SetUpResult::EndProgram;
+    };
+    hooks.releaseOutlook = [session] { session->release(); };
+    hooks.tasksFolderPath = [session] { return session->tasksPath(); };
+    hooks.calendarFolderPath = [session] { return session->calendarPath(); };
+
+    connect(session, &OutlookSession::folderPathChanged, m_form.get(),
+            [this](const QString& kind, const QString& path) {
+                MainFormControls& c = m_form->controls();
+                if (kind.startsWith(QLatin1String("Contacts")))
+                    c.contactsFrame->setToolTip(QStringLiteral("Contacts Folder Location: ") +
+                                                path);
+                else if (kind == QLatin1String("Tasks"))
+                    c.tasksFrame->setToolTip(QStringLiteral("Tasks Folder Location: ") + path);
+                else if (kind == QLatin1String("Calendar"))
+                    c.calFrame->setToolTip(QStringLiteral("Calendar Folder Location: ") + path);
+            });
+
+    m_form->menus().connectItem(QStringLiteral("mContactsList"), session,
+                                &OutlookSession::displayContacts);
+    m_form->setToolCommand(18, [session] { session->displayContacts(); });
+    m_form->setToolCommand(29, [session] { session->displayInbox(); });
+    m_form->setToolCommand(42, [session] { session->displayJournal(); });
+}

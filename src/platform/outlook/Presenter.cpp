@@ -1,0 +1,19 @@
+#include "Presenter.h"
+
+namespace {
+Presenter*& current()
+{
+    static Presenter* presenter = nullptr;
+    return presenter;
+}
+} // namespace
+
+Presenter* Presenter::installed()
+{
+    return current();
+}
+
+void Presenter::install(Presenter* presenter)
+{
+    current() = presenter;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ItemWindow.h"
+
+#include <QDateTime>
+
+class JournalItem;
+class QDateTimeEdit;
+class QLineEdit;
+class QPlainTextEdit;
+
+// A journal entry's window: Subject, Start and Body (objectNames).
+class JournalWindow final : public ItemWindow
+{
+    Q_OBJECT
+
+public:
+    explicit JournalWindow(std::shared_ptr<JournalItem> entry, QWidget* parent = nullptr);
+
+protected:
+    void load() override;
+    void apply() override;
+
+private:
+    std::shared_ptr<JournalItem> m_entry;
+    QLineEdit* m_subject;
+    QDateTimeEdit* m_start;
+    QPlainTextEdit* m_body;
+
+    QString m_loadedSubject, m_loadedBody;
+    QDateTime m_loadedStart;
+};

@@ -1,0 +1,107 @@
+#include "MailWindow.h"
+
+#include "ItemLabels.h"
+#include "MailItem.h"
+#include "MailTo.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+MailWindow::MailWindow(std::shared_ptr<MailItem> mail, QWidget* parent)
+    : ItemWindow(mail, parent), m_mail(std::move(mail)),
+      // A message someone sent has a sender; one being written does not yet.
+      m_draft(m_mail->fileName().isEmpty() || m_mail->senderName().isEmpty())
+{
+    setObjectName(QStringLiteral("MailWindow"));
+    auto line = [](const QString& name, bool readOnly) {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(name);
+        edit->setReadOnly(readOnly);
+        return edit;
+    };
+    m_from = line(QStringLiteral("From"), true);
+    m_received = line(QStringLiteral("Received"), true);
+    m_to = line(QStringLiteral("To"), !m_draft);
+    m_subject = line(QStringLiteral("Subject"), !m_draft);
+    m_body = new QPlainTextEdit;
+    m_body->setObjectName(QStringLiteral("Body"));
+    m_body->setReadOnly(!m_draft);
+
+    auto* central = new QWidget;
+    auto* form = new QFormLayout;
+    if (!m_draft) {
+        form->addRow(tr("From:"), m_from);
+        form->addRow(tr("Received:"), m_received);
+    } else {
+        // Nothing to show before the message is sent; kept out of the form.
+        for (QLineEdit* unused : {m_from, m_received}) {
+            unused->setParent(central);
+            unused->hide();
+        }
+    }
+    form->addRow(tr("&To:"), m_to);
+    form->addRow(tr("S&ubject:"), m_subject);
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(form);
+    layout->addWidget(m_body, 1);
+    setCentralWidget(central);
+
+    m_send = new QAction(QIcon::fromTheme(QStringLiteral("mail-send")), tr("Se&nd"), this);
+    m_send->setObjectName(QStringLiteral("Send"));
+    m_send->setShortcut(QKeySequence(QStringLiteral("Ctrl+Return")));
+    m_send->setEnabled(m_draft);
+    connect(m_send, &QAction::triggered, this, [this] { send(); });
+    toolBar()->insertAction(saveAction(), m_send);
+    itemMenu()->insertAction(saveAction(), m_send);
+    saveAction()->setEnabled(m_draft);
+
+    watch(m_to);
+    watch(m_subject);
+    watch(m_body);
+    loadFields();
+    resize(620, 460);
+}
+
+void MailWindow::load()
+{
+    m_from->setText(m_mail->senderName());
+    m_received->setText(ItemLabels::dateTime(m_mail->receivedTime()));
+    m_to->setText(m_mail->to());
+    m_subject->setText(m_mail->subject());
+    m_body->setPlainText(m_mail->body());
+    m_loadedTo = m_to->text();
+    m_loadedSubject = m_subject->text();
+    m_loadedBody = m_body->toPlainText();
+}
+
+void MailWindow::apply()
+{
+    if (!m_draft)
+        return;
+    if (m_to->text() != m_loadedTo)
+        m_mail->setTo(m_to->text());
+    if (m_subject->text() != m_loadedSubject)
+        m_mail->setSubject(m_subject->text());
+    if (m_body->toPlainText() != m_loadedBody)
+        m_mail->setBody(m_body->toPlainText());
+}
+
+bool MailWindow::send()
+{
+    if (!m_draft)
+        return false;
+    const QUrl url = MailTo::url(m_to->text(), m_subject->text(), m_body->toPlainText());
+    if (!QDesktopServices::openUrl(url)) {
+        tell(tr("Send"), tr("No mail program could take the message. Save it to keep it."));
+        return false;
+    }
+    // The mail program has the message now; what was typed here went with it.
+    discardAndClose();
+    return true;
+}

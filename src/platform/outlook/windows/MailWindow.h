@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ItemWindow.h"
+
+class MailItem;
+class QLineEdit;
+class QPlainTextEdit;
+
+// A message's window. A draft (a new message, or one without a sender)
+// has To, Subject and Body to edit, Send (Ctrl+Return), which hands it to
+// the desktop's mail program and closes the window, and Save, which keeps it
+// in its folder. A received message is shown read-only with From and
+// Received above (objectNames as named here).
+class MailWindow final : public ItemWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MailWindow(std::shared_ptr<MailItem> mail, QWidget* parent = nullptr);
+
+    bool isDraft() const { return m_draft; }
+    // Hands the message to the mail program; false (after telling the
+    // person) when no program took it.
+    bool send();
+
+protected:
+    void load() override;
+    void apply() override;
+
+private:
+    std::shared_ptr<MailItem> m_mail;
+    bool m_draft;
+    QLineEdit* m_from;
+    QLineEdit* m_received;
+    QLineEdit* m_to;
+    QLineEdit* m_subject;
+    QPlainTextEdit* m_body;
+    QAction* m_send;
+
+    QString m_loadedTo, m_loadedSubject, m_loadedBody;
+};

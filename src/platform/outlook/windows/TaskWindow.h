@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ItemWindow.h"
+
+#include <QDate>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class TaskItem;
+
+// A task's window: Subject, DueDate with NoDueDate ("None"), Status,
+// Importance and Body (objectNames), and MarkComplete (Ctrl+K), which sets
+// the status to complete and saves.
+class TaskWindow final : public ItemWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TaskWindow(std::shared_ptr<TaskItem> task, QWidget* parent = nullptr);
+
+    bool markComplete();
+
+protected:
+    void load() override;
+    void apply() override;
+
+private:
+    std::shared_ptr<TaskItem> m_task;
+    QLineEdit* m_subject;
+    QDateEdit* m_due;
+    QCheckBox* m_noDue;
+    QComboBox* m_status;
+    QComboBox* m_importance;
+    QPlainTextEdit* m_body;
+    QAction* m_markComplete;
+
+    QString m_loadedSubject, m_loadedBody;
+    QDate m_loadedDue; // null for none
+    int m_loadedStatus = 0, m_loadedImportance = 1;
+};

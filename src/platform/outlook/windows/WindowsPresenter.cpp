@@ -1,0 +1,59 @@
+#include "WindowsPresenter.h"
+
+#include "Folder.h"
+#include "FolderWindow.h"
+#include "ItemPrinter.h"
+#include "ItemWindow.h"
+#include "PimStore.h"
+
+#include <QApplication>
+
+namespace {
+
+bool inStore(const Folder* folder, const PimStore& store)
+{
+    if (!folder)
+        return false;
+    const QString root = store.rootPath();
+    const QString path = folder->path();
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+void WindowsPresenter::displayItem(const std::shared_ptr<Item>& item)
+{
+    ItemWindow::display(item);
+}
+
+void WindowsPresenter::displayFolder(Folder* folder)
+{
+    FolderWindow::display(folder);
+}
+
+void WindowsPresenter::printOut(const std::shared_ptr<Item>& item)
+{
+    ItemPrinter::printOut(*item, QApplication::activeWindow());
+}
+
+void WindowsPresenter::storeClosing(const PimStore& store)
+{
+    // Items and folders point into the store: their windows cannot outlive it.
+    const QList<ItemWindow*> items = ItemWindow::openWindows();
+    for (ItemWindow* w : items) {
+        if (!inStore(w->currentItem()->parent(), store))
+            continue;
+        w->closeNow();
+        delete w;
+    }
+    const QList<FolderWindow*> folders = FolderWindow::openWindows();
+    for (FolderWindow* w : folders)
+        if (inStore(w->folder(), store))
+            delete w;
+}
+
+void installWindowsPresenter()
+{
+    static WindowsPresenter presenter;
+    Presenter::install(&presenter);
+}

@@ -1,0 +1,90 @@
+#include "Program.h"
+
+#include "Folder.h"
+#include "MainForm.h"
+#include "OutlookSession.h"
+#include "ScriptedDialogs.h"
+#include "SessionFixture.h"
+#include "TestMain.h"
+#include "frmFolderLoc.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
+
+// Answers every folder location dialog that comes up with OK, as a person
+// accepting the proposed folders would.
+class FolderDialogAnswerer : public QObject
+{
+public:
+    FolderDialogAnswerer()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<frmFolderLoc*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_last)
+                return;
+            m_last = dialog;
+            kinds << dialog->kind();
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+        });
+        m_timer.start();
+    }
+    QStringList kinds;
+
+private:
+    QTimer m_timer;
+    QPointer<frmFolderLoc> m_last;
+};
+
+class ProgramTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartProposesTheDefaultFolders();
+    void unresolvablePathEndsStartUp();
+};
+
+void ProgramTest::firstStartProposesTheDefaultFolders()
+{
+    SessionFixture fixture;
+    ScriptedDialogs::Install dialogs;
+    FolderDialogAnswerer answerer;
+    Program program;
+    QVERIFY(program.start());
+    QCOMPARE(answerer.kinds, (QStringList{"Contacts", "Tasks", "Calendar", "Inbox", "Journal"}));
+    QCOMPARE(ReadSetting("Kestrova", "Main", "ContactFolder", ""),
+             QStringLiteral("Personal Folders/Contacts"));
+    QCOMPARE(ReadSetting("Kestrova", "Main", "JournalFolder", ""),
+             QStringLiteral("Personal Folders/Journal"));
+    QVERIFY(program.session().journalFolder());
+    MainForm& form = program.mainForm();
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.findChild<QGroupBox*>("TasksFrame")->toolTip(),
+             QStringLiteral("Tasks Folder Location: Personal Folders/Tasks"));
+    QCOMPARE(form.findChild<QGroupBox*>("ContactsFrame")->toolTip(),
+             QStringLiteral("Contacts Folder Location: Personal Folders/Contacts"));
+    // The second start asks nothing.
+    form.close();
+    FolderDialogAnswerer second;
+    Program again;
+    QVERIFY(again.start());
+    QVERIFY(second.kinds.isEmpty());
+    QVERIFY(again.session().contactsFolder());
+}
+
+void ProgramTest::unresolvablePathEndsStartUp()
+{
+    SessionFixture fixture;
+    SessionFixture::writePaths("Personal Folders/Clients");
+    ScriptedDialogs::Install dialogs;
+    dialogs->expectNotice(QMessageBox::No);
+    dialogs->expectNotice(QMessageBox::Ok);
+    Program program;
+    QVERIFY(!program.start());
+    QVERIFY(!program.mainForm().isVisible());
+    QCOMPARE(dialogs->notices().size(), 2);
+}
+
+KESTROVA_TEST_MAIN(ProgramTest)
+#include "ProgramTest.moc"
