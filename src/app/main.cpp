@@ -8,9 +8,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QLoggingCategory>
 
 int main(int argc, char* argv[])
 {
+    // Debug messages are for developers; QT_LOGGING_RULES turns them on.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("kestrova.*.debug=false"));
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::applicationName());
