@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace cli {
+
+enum ExitCode : int
+{
+    Success = 0,
+    Failure = 1, // the work could not be done, or found a fault
+    Usage = 2    // the command line was wrong
+};
+
+// Text out, always UTF-8 whatever the locale, so that output can be compared
+// and piped.
+void print(const QString& text);
+void complain(const QString& text); // standard error, prefixed with the tool's name
+
+// One first word of the command line. Each command lives in its own file and
+// is listed once in Commands.cpp.
+struct Command
+{
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+const std::vector<Command>& commands();
+
+int recordsCommand(const QStringList& arguments);
+
+} // namespace cli

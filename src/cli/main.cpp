@@ -1,0 +1,63 @@
+// kestrova-tool: the command-line companion. The first word names a command
+// (see Commands.cpp); the rest belongs to it.
+
+#include "Command.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace {
+
+QString usage()
+{
+    QString text = QStringLiteral("Usage: kestrova-tool [--verbose] COMMAND [ARGUMENTS...]\n"
+                                  "\n"
+                                  "The command-line companion of Kestrova.\n"
+                                  "\n"
+                                  "Commands:\n");
+    for (const cli::Command& command : cli::commands())
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1String(command.name), -9)
+                    .arg(QLatin1String(command.summary));
+    text +=
+        QStringLiteral("\nOptions:\n"
+                       "  --verbose  also log what the libraries do (on standard error)\n"
+                       "  --help     show this text\n"
+                       "\n"
+                       "Run \"kestrova-tool COMMAND --help\" for the arguments of a command.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestrova-tool"));
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // The libraries' own log lines would only repeat, less clearly, what a
+    // command reports; they show with --verbose.
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--verbose"))
+        arguments.removeFirst();
+    else
+        QLoggingCategory::setFilterRules(QStringLiteral("kestrova.*=false"));
+
+    if (arguments.isEmpty()) {
+        cli::complain(QStringLiteral("no command given"));
+        cli::print(usage());
+        return cli::Usage;
+    }
+    const QString word = arguments.takeFirst();
+    if (word == QLatin1String("--help") || word == QLatin1String("-h") ||
+        word == QLatin1String("help")) {
+        cli::print(usage());
+        return cli::Success;
+    }
+    for (const cli::Command& command : cli::commands()) {
+        if (word == QLatin1String(command.name))
+            return command.run(arguments);
+    }
+    cli::complain(QStringLiteral("unknown command \"%1\"; see kestrova-tool --help").arg(word));
+    return cli::Usage;
+}

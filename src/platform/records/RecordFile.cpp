@@ -1,0 +1,384 @@
+#include "RecordFile.h"
+
+#include "RecordFileImpl.h"
+#include "RecordsLogging.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace records {
+
+using namespace sqlite;
+
+namespace {
+
+// How long a call waits for another writer's transaction before answering
+// CannotWrite. Transactions here are single statements, so a wait this long
+// means the other side is stuck or doing a large bulk write.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Answers for a path that should name an existing record file.
+Answer checkExistingFile(const QString& path, const QFileInfo& info)
+{
+    if (path.isEmpty() || info.isDir())
+        return BadPath;
+    if (!info.exists())
+        return QFileInfo(info.absolutePath()).isDir() ? NoSuchFile : BadPath;
+    if (!info.isFile()) // a device or a pipe: opening it could block or harm
+        return BadPath;
+    return Ok;
+}
+
+} // namespace
+
+RecordFile::Impl::~Impl()
+{
+    finalizeAll();
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+void RecordFile::Impl::finalizeAll()
+{
+    putStatement.reset();
+    removeStatement.reset();
+    queries.clear();
+    readAhead.drop();
+}
+
+Answer RecordFile::Impl::fail(int rc, const char* what) const
+{
+    const Answer answer = answerFor(rc);
+    qCWarning(lcRecords).nospace()
+        << what << " " << path << ": " << (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))
+        << " (SQLite " << (db ? sqlite3_extended_errcode(db) : rc) << ", answer " << int(answer)
+        << ")";
+    return answer;
+}
+
+sqlite3_stmt* RecordFile::Impl::prepared(Statement& slot, const QString& sql, int& rc)
+{
+    rc = SQLITE_OK;
+    if (!slot) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                &raw, nullptr);
+        if (rc != SQLITE_OK)
+            return nullptr;
+        slot.reset(raw);
+    }
+    return slot.get();
+}
+
+Answer RecordFile::Impl::readLayout()
+{
+    QByteArray value;
+    int rc = queryText(db, QStringLiteral("PRAGMA application_id"), value);
+    if (rc != SQLITE_OK)
+        return fail(rc, "reading the header of");
+    if (value.toInt() != kApplicationId) {
+        qCInfo(lcRecords) << path << "is not a record file";
+        return NotRecordFile;
+    }
+    QByteArray format, version, descriptor;
+    rc = queryText(db, QStringLiteral("SELECT value FROM kestrova_meta WHERE name = 'format'"),
+                   format);
+    if (rc == SQLITE_OK)
+        rc = queryText(db, QStringLiteral("SELECT value FROM kestrova_meta WHERE name = 'version'"),
+                       version);
+    if (rc == SQLITE_OK)
+        rc = queryText(db, QStringLiteral("SELECT value FROM kestrova_meta WHERE name = 'layout'"),
+                       descriptor);
+    if (rc != SQLITE_OK)
+        return fail(rc, "reading the layout of");
+    std::optional<Layout> parsed = Layout::parse(QString::fromUtf8(descriptor));
+    if (format != kFormatName || version.toInt() != kFormatVersion || !parsed) {
+        qCWarning(lcRecords) << path << "has an unknown format or layout:" << format << version
+                             << descriptor;
+        return NotRecordFile;
+    }
+    layout = *parsed;
+
+    // Compiling a query over every column proves the table matches the layout.
+    QString columns = selectList(layout, 0);
+    for (int index : layout.indexes()) {
+        if (hasCutColumn(layout, index))
+            columns += QStringLiteral(", ") + valueColumn(layout, index);
+    }
+    Statement probe;
+    prepared(probe, QStringLiteral("SELECT %1 FROM records LIMIT 0").arg(columns), rc);
+    if (rc != SQLITE_OK)
+        return fail(rc, "checking the records table of");
+    queries.resize(layout.fieldCount() + 1);
+    positions.resize(layout.fieldCount() + 1);
+    return Ok;
+}
+
+Answer RecordFile::Impl::takeWriteAccess()
+{
+    // NORMAL with WAL: every commit is written to the log before the call
+    // returns, so it survives a crash of the program; only a crash of the
+    // system can lose commits after the last fsync, which flush() and close()
+    // provide.
+    int rc = exec(db, "PRAGMA synchronous = NORMAL");
+    // Fold the log back into the file every 16 MB instead of every 4 MB:
+    // each fold costs two fsyncs, which is what a bulk write mostly waits
+    // for. close() folds whatever is left.
+    if (rc == SQLITE_OK)
+        rc = exec(db, "PRAGMA wal_autocheckpoint = 4096");
+    if (rc != SQLITE_OK)
+        return fail(rc, "setting up");
+    QByteArray mode;
+    rc = queryText(db, QStringLiteral("PRAGMA journal_mode = WAL"), mode);
+    if (rc != SQLITE_OK)
+        return fail(rc, "switching to write-ahead logging in");
+    if (mode != "wal") {
+        qCInfo(lcRecords) << path << "cannot use write-ahead logging; journal mode" << mode;
+        return CannotWrite;
+    }
+    // Probe the write lock now, so that a file another writer is holding
+    // answers CannotWrite here (and the caller can read it instead) rather
+    // than failing at the first Put.
+    rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return fail(rc, "locking");
+    rc = exec(db, "COMMIT");
+    if (rc != SQLITE_OK)
+        return fail(rc, "locking");
+    return Ok;
+}
+
+RecordFile::RecordFile(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+RecordFile::~RecordFile()
+{
+    if (d->db)
+        close();
+}
+
+Answer RecordFile::open(const QString& path, Access mode, std::unique_ptr<RecordFile>& out)
+{
+    out.reset();
+    if (mode != Access::ReadOnly && mode != Access::ReadWrite)
+        return BadArgument;
+    const QFileInfo info(path);
+    if (const Answer answer = checkExistingFile(path, info); answer != Ok)
+        return answer;
+    if (!info.isReadable())
+        return IoError;
+    const bool write = mode == Access::ReadWrite;
+    // The log and lock files are made beside the file, so writing needs the
+    // folder as well as the file.
+    if (write && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
+        return CannotWrite;
+
+    auto d = std::make_unique<Impl>();
+    d->path = path;
+    d->writable = write;
+    // A reader still opens a writable file for writing, with queries kept
+    // from writing: after a writer's crash the first reader has to roll back
+    // its journal or rebuild the log index, which a read-only connection
+    // cannot do (and would then refuse the file).
+    const bool connectWritable =
+        write || (info.isWritable() && QFileInfo(info.absolutePath()).isWritable());
+    const int flags =
+        (connectWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    // An absolute path, so that a file named like one of SQLite's special
+    // names (":memory:") is still taken as a file.
+    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &d->db, flags,
+                             nullptr);
+    if (rc != SQLITE_OK)
+        return d->fail(rc, "opening");
+    // Someone else's file may carry triggers or views; never run them.
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
+    // Up to 16 MB of pages kept in memory (the default is 2 MB), grown only
+    // as pages are read: a walk through a large file then reads it once.
+    exec(d->db, "PRAGMA cache_size = -16384");
+    if (!write)
+        exec(d->db, "PRAGMA query_only = ON");
+
+    // Only reads until the file is known to be ours: a foreign or damaged
+    // file is left exactly as it was.
+    if (const Answer answer = d->readLayout(); answer != Ok)
+        return answer;
+    if (write && sqlite3_db_readonly(d->db, "main") == 1)
+        return CannotWrite;
+    if (write) {
+        if (const Answer answer = d->takeWriteAccess(); answer != Ok)
+            return answer;
+    }
+    qCDebug(lcRecords) << "opened" << path << (write ? "for writing" : "for reading");
+    out.reset(new RecordFile(std::move(d)));
+    return Ok;
+}
+
+Answer RecordFile::close()
+{
+    if (!d->db)
+        return NotOpen;
+    Answer answer = Ok;
+    d->finalizeAll();
+    if (d->writable) {
+        answer = flush();
+        // Fold the log back into the file and leave it in rollback-journal
+        // mode, so that a closed file is one self-contained file that can be
+        // copied, and read even from a read-only folder. Both steps need the
+        // file to ourselves; while another handle has it open they are
+        // skipped without waiting (SQLite still folds the log in when the
+        // last handle closes, and the next writer's close finishes the job).
+        sqlite3_busy_timeout(d->db, 0);
+        exec(d->db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        exec(d->db, "PRAGMA journal_mode = DELETE");
+    }
+    const int rc = sqlite3_close(d->db);
+    if (rc != SQLITE_OK) {
+        d->fail(rc, "closing");
+        sqlite3_close_v2(d->db);
+        answer = IoError;
+    }
+    d->db = nullptr;
+    qCDebug(lcRecords) << "closed" << d->path;
+    return answer;
+}
+
+Answer RecordFile::put(const QString& key, const Record& record)
+{
+    if (!d->db)
+        return NotOpen;
+    if (!d->writable)
+        return CannotWrite;
+    const Layout& layout = d->layout;
+    if (record.size() != layout.fieldCount())
+        return BadArgument;
+    for (int field = 1; field <= layout.fieldCount(); ++field) {
+        if (record.isText(field) != (layout.fieldType(field) == FieldType::Text))
+            return BadArgument;
+    }
+
+    int rc = SQLITE_OK;
+    if (!d->putStatement) {
+        QString columns = QStringLiteral("key");
+        QString values = QStringLiteral("?1");
+        int parameter = 1;
+        auto addColumn = [&](const QString& column) {
+            columns += QStringLiteral(", ") + column;
+            values += QStringLiteral(", ?%1").arg(++parameter);
+        };
+        for (int field = 1; field <= layout.fieldCount(); ++field)
+            addColumn(fieldColumn(field));
+        for (int index : layout.indexes()) {
+            if (hasCutColumn(layout, index))
+                addColumn(valueColumn(layout, index));
+        }
+        // A key written again replaces its row (which may move, as the
+        // table is ordered by an indexed field).
+        d->prepared(
+            d->putStatement,
+            QStringLiteral("INSERT OR REPLACE INTO records(%1) VALUES (%2)").arg(columns, values),
+            rc);
+        if (rc != SQLITE_OK)
+            return d->fail(rc, "preparing a write to");
+    }
+    sqlite3_stmt* statement = d->putStatement.get();
+
+    // UTF-8 copies that must outlive the step; sized up front so that they
+    // never move while bound.
+    std::vector<QByteArray> texts;
+    texts.reserve(1 + 2 * layout.fieldCount());
+    texts.push_back(key.toUtf8());
+    bindBytes(statement, 1, texts.back());
+    int parameter = 1;
+    for (int field = 1; field <= layout.fieldCount(); ++field) {
+        ++parameter;
+        if (layout.fieldType(field) == FieldType::Text) {
+            texts.push_back(record.text(field).toUtf8());
+            bindBytes(statement, parameter, texts.back());
+        } else {
+            sqlite3_bind_int64(statement, parameter, record.currency(field).tenThousandths);
+        }
+    }
+    for (int index : layout.indexes()) {
+        if (hasCutColumn(layout, index)) {
+            texts.push_back(cutToLength(record.text(index), layout.keyLength(index)).toUtf8());
+            bindBytes(statement, ++parameter, texts.back());
+        }
+    }
+    noteWrite();
+    rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE)
+        return d->fail(rc, "writing to");
+    return Ok;
+}
+
+Answer RecordFile::remove(const QString& key)
+{
+    if (!d->db)
+        return NotOpen;
+    if (!d->writable)
+        return CannotWrite;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* statement =
+        d->prepared(d->removeStatement, QStringLiteral("DELETE FROM records WHERE key = ?1"), rc);
+    if (!statement)
+        return d->fail(rc, "preparing a delete in");
+    const QByteArray utf8 = key.toUtf8();
+    bindBytes(statement, 1, utf8);
+    noteWrite();
+    rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE)
+        return d->fail(rc, "deleting from");
+    return sqlite3_changes(d->db) > 0 ? Ok : NotFound;
+}
+
+Answer RecordFile::flush()
+{
+    if (!d->db)
+        return NotOpen;
+    if (!d->writable)
+        return Ok;
+    // Every returned write is already in the log; syncing the log makes it
+    // durable. (The log's folder entry is synced by SQLite with the first
+    // sync of a new log.)
+    sqlite3_file* log = nullptr;
+    const int rc = sqlite3_file_control(d->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (rc != SQLITE_OK || !log || !log->pMethods)
+        return Ok; // no log open: nothing written since the last checkpoint
+    const int syncRc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (syncRc != SQLITE_OK)
+        return d->fail(syncRc, "syncing");
+    return Ok;
+}
+
+const Layout& RecordFile::layout() const
+{
+    return d->layout;
+}
+
+const QString& RecordFile::path() const
+{
+    return d->path;
+}
+
+bool RecordFile::isWritable() const
+{
+    return d->db && d->writable;
+}
+
+Record RecordFile::blankRecord() const
+{
+    Record record;
+    for (int field = 1; field <= d->layout.fieldCount(); ++field) {
+        if (d->layout.fieldType(field) == FieldType::Text)
+            record.append(QString());
+        else
+            record.append(Currency{});
+    }
+    return record;
+}
+
+} // namespace records

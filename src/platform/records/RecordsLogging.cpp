@@ -1,0 +1,3 @@
+#include "RecordsLogging.h"
+
+Q_LOGGING_CATEGORY(lcRecords, "kestrova.records")
