@@ -409,9 +409,9 @@ void MainForm::firstActivation()
 
 void MainForm::onActivated()
 {
-    if (m_firstActivation)
-        firstActivation();
-
+    // Phone captions and choices first: the details shown at the first
+    // activation already use them, and changes made in the preferences
+    // reach the pane this way.
     const auto phones = [](const char* key, const char* fallback) {
         return ReadSetting(K::App::Main, K::Section::Phones, key, QString::fromLatin1(fallback));
     };
@@ -423,6 +423,9 @@ void MainForm::onActivated()
                                  phones(K::PhoneTwoChoice, "BusinessTelephoneNumber"),
                                  phones(K::PhoneThreeChoice, "CarTelephoneNumber"),
                                  phones(K::PhoneFourChoice, "OtherTelephoneNumber")};
+
+    if (m_firstActivation)
+        firstActivation();
 
     if (m_controls.contList->count() > 0 && (m_notesMoved || m_trackerClosed)) {
         callHook(m_hooks.reselectContact);

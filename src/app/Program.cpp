@@ -1,5 +1,8 @@
 #include "Program.h"
 
+#include "ContactsPane.h"
+#include "CurrentContact.h"
+#include "DetailsPane.h"
 #include "MainForm.h"
 #include "OutlookSession.h"
 #include "ToolButtons.h"
@@ -14,11 +17,16 @@ Program::Program()
     // Items and folders are shown in the program's own windows.
     installWindowsPresenter();
     attachSession();
+    attachContacts();
 }
 
 Program::~Program()
 {
-    // The window goes first: its panes may still hold items of the session.
+    // The panes go before the window whose controls they watch; the window
+    // goes before the session, whose items the panes and the window hold.
+    m_contactsPane.reset();
+    m_detailsPane.reset();
+    m_currentContact.reset();
     m_form.reset();
     m_session.reset();
 }
@@ -66,4 +74,21 @@ void Program::attachSession()
     m_form->setToolCommand(18, [session] { session->displayContacts(); });
     m_form->setToolCommand(29, [session] { session->displayInbox(); });
     m_form->setToolCommand(42, [session] { session->displayJournal(); });
+}
+
+void Program::attachContacts()
+{
+    m_currentContact = std::make_unique<CurrentContact>();
+    m_detailsPane = std::make_unique<DetailsPane>(*m_form, *m_session, *m_currentContact);
+    m_contactsPane =
+        std::make_unique<ContactsPane>(*m_form, *m_session, *m_currentContact, *m_detailsPane);
+    m_contactsPane->attach();
+
+    // Shutdown lets go of the selected contact's item with the session.
+    MainFormHooks& hooks = m_form->hooks();
+    hooks.releaseOutlook = [this, release = hooks.releaseOutlook] {
+        m_currentContact->item.reset();
+        if (release)
+            release();
+    };
 }
