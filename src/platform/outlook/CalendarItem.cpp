@@ -134,20 +134,50 @@ int CalendarItem::find(const QString& name) const
     return -1;
 }
 
+bool CalendarItem::dropRepeats(const QString& name)
+{
+    const int first = find(name);
+    if (first < 0)
+        return false;
+    bool dropped = false;
+    int depth = 0;
+    for (int i = first + 1; i < m_lines.size();) {
+        const VCardLine& line = m_lines.at(i);
+        if (isComponent(line, "BEGIN")) {
+            ++depth;
+        } else if (isComponent(line, "END") && depth-- == 0) {
+            break;
+        } else if (depth == 0 && line.name == name) {
+            m_lines.removeAt(i);
+            dropped = true;
+            continue;
+        }
+        ++i;
+    }
+    return dropped;
+}
+
 void CalendarItem::remove(const QString& name)
 {
     const int i = find(name);
     if (i < 0)
         return;
+    dropRepeats(name);
     m_lines.removeAt(i);
     reload();
 }
 
+// The properties set here hold one value each: a file that repeats one
+// shows readers either copy, so an edit keeps only the one it changed.
 void CalendarItem::setText(const QString& name, const QString& text)
 {
+    const bool dropped = dropRepeats(name);
     const int i = find(name);
-    if (i >= 0 && VCard::unescape(m_lines.at(i).value) == text)
+    if (i >= 0 && VCard::unescape(m_lines.at(i).value) == text) {
+        if (dropped)
+            reload();
         return;
+    }
     if (text.isEmpty())
         return remove(name);
     setRawValue(name, VCard::escape(text), i >= 0 ? m_lines.at(i).params : QList<VCardParam>{});
@@ -156,11 +186,15 @@ void CalendarItem::setText(const QString& name, const QString& text)
 void CalendarItem::setRawValue(const QString& name, const QString& value,
                                const QList<VCardParam>& params)
 {
+    const bool dropped = dropRepeats(name);
     const int i = find(name);
     if (i >= 0) {
         VCardLine& line = m_lines[i];
-        if (line.value == value && line.params.size() == params.size())
+        if (line.value == value && line.params.size() == params.size()) {
+            if (dropped)
+                reload();
             return;
+        }
         line.value = value;
         line.params = params;
         line.raw.clear();
@@ -206,9 +240,22 @@ bool CalendarItem::reload()
         start >= 0 ? VCard::unescape(m_lines.at(start).value).trimmed().toUpper() : QString();
     const int own = find(QStringLiteral("X-KESTROVA-STATUS"));
     m_ownStatus = own >= 0 ? VCard::unescape(m_lines.at(own).value).trimmed().toUpper() : QString();
-    if (incidences.isEmpty())
+    // The file may hold other components besides the item's own; take the
+    // one of its kind and UID (an item without a UID has the first of its
+    // kind), and of those the master rather than an exception.
+    const KCalendarCore::IncidenceBase::IncidenceType type =
+        kind() == ItemKind::Task          ? KCalendarCore::IncidenceBase::TypeTodo
+        : kind() == ItemKind::Appointment ? KCalendarCore::IncidenceBase::TypeEvent
+                                          : KCalendarCore::IncidenceBase::TypeJournal;
+    KCalendarCore::Incidence::Ptr incidence;
+    for (const KCalendarCore::Incidence::Ptr& candidate : incidences) {
+        if (candidate->type() != type || (!uid().isEmpty() && candidate->uid() != uid()))
+            continue;
+        if (!incidence || (incidence->hasRecurrenceId() && !candidate->hasRecurrenceId()))
+            incidence = candidate;
+    }
+    if (!incidence)
         return false;
-    const KCalendarCore::Incidence::Ptr incidence = incidences.first();
     m_summary = incidence->summary();
     m_description = incidence->description();
     m_location = incidence->location();

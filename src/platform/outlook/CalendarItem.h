@@ -44,6 +44,9 @@ protected:
 
 private:
     int componentEnd() const;
+    // Removes every line called name after the first from the item's own
+    // component; true when there were any.
+    bool dropRepeats(const QString& name);
     QList<VCardLine> m_lines;
     int m_begin = -1; // index of the component's BEGIN line
 };

@@ -421,6 +421,11 @@ QStringList ContactItem::phoneRoles() const
             taken.insert(property);
         }
     };
+    // The label of each group (the last one, when a group has several).
+    QHash<QString, QString> labels;
+    for (const VCardLine& line : lines)
+        if (!line.group.isEmpty() && line.name == QLatin1String("X-ABLABEL"))
+            labels.insert(line.group, VCard::unescape(line.value));
     // Marked numbers first, so that a marked Business2 is never taken for Business.
     for (int i = 0; i < lines.size(); ++i) {
         const VCardLine& line = lines.at(i);
@@ -428,9 +433,9 @@ QStringList ContactItem::phoneRoles() const
             continue;
         QString property = propertyByRole(line.param(roleParam));
         if (property.isEmpty() && !line.group.isEmpty()) {
-            for (const VCardLine& label : lines)
-                if (label.group == line.group && label.name == QLatin1String("X-ABLABEL"))
-                    property = propertyByLabel(VCard::unescape(label.value));
+            const auto label = labels.constFind(line.group);
+            if (label != labels.constEnd())
+                property = propertyByLabel(*label);
         }
         assign(i, property);
     }

@@ -4,6 +4,34 @@
 
 #include <KMime/Message>
 #include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+// KMime writes back what it read even where the result no longer reads as
+// a message: a field name with bytes a name cannot hold (at the top of the
+// file, it no longer looks like mail), and a value starting with blanks,
+// which it folds into a line of blanks that ends the header. An edited
+// message drops the one and trims the other.
+void sanitizeHeaders(KMime::Content& content)
+{
+    QList<QByteArray> bad;
+    for (KMime::Headers::Base* header : content.headers()) {
+        const QByteArray name = header->type();
+        if (name.isEmpty() || std::any_of(name.begin(), name.end(),
+                                          [](char c) { return c < '!' || c > '~' || c == ':'; })) {
+            bad.append(name);
+            continue;
+        }
+        const QByteArray value = header->as7BitString(false);
+        if (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t'))
+            header->from7BitString(value.trimmed());
+    }
+    for (const QByteArray& name : std::as_const(bad))
+        content.removeHeader(name.constData());
+}
+
+} // namespace
 
 MailItem::MailItem(Folder* folder, const QString& uid, std::unique_ptr<KMime::Message> message,
                    const QByteArray& original, const QDateTime& fileTime)
@@ -70,10 +98,19 @@ void MailItem::setBody(const QString& body)
     if (body == this->body())
         return;
     KMime::Content* text = m_message->textContent();
-    if (!text)
+    if (!text) {
         text = m_message.get();
+        // A message of one part that is not text (an attachment sent on its
+        // own) becomes a text message: its old type would hide the new body.
+        if (!text->contentType()->isMultipart() && !text->contentType()->isText())
+            text->contentType()->setMimeType("text/plain");
+    }
     text->contentType()->setCharset("utf-8");
     text->fromUnicodeString(body);
+    // The old transfer encoding may not fit the new text (x-uuencode, 7bit
+    // for a body that now holds umlauts): quoted-printable carries any text.
+    text->contentTransferEncoding()->setEncoding(KMime::Headers::CEquPr);
+    text->contentTransferEncoding()->setDecoded(true);
     m_changed = true;
 }
 
@@ -109,6 +146,7 @@ QByteArray MailItem::serialize() const
 {
     if (!m_changed && !m_original.isEmpty())
         return m_original;
+    sanitizeHeaders(*m_message);
     m_message->assemble();
     return KMime::LFtoCRLF(m_message->encodedContent());
 }

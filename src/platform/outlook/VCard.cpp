@@ -135,7 +135,8 @@ std::optional<VCardLine> parseLine(const LogicalLine& logical)
         const int eq = p.indexOf('=');
         VCardParam param;
         if (eq < 0) {
-            const QString bare = QString::fromUtf8(p).trimmed();
+            // Quotes only group; a value never holds one.
+            const QString bare = QString::fromUtf8(p).remove(QLatin1Char('"')).trimmed();
             const QString upper = bare.toUpper();
             param.name =
                 upper == QLatin1String("QUOTED-PRINTABLE") || upper == QLatin1String("BASE64")
@@ -388,9 +389,10 @@ QByteArray VCard::serializeLine(const VCardLine& line, const QString& version)
         s += out.group.toUtf8() + '.';
     s += out.name.toUtf8();
     for (const VCardParam& p : out.params) {
-        const bool quote = p.value.contains(QLatin1Char(':')) || p.value.contains(QLatin1Char(';'));
-        s +=
-            ';' + p.name.toUtf8() + '=' + (quote ? '"' + p.value.toUtf8() + '"' : p.value.toUtf8());
+        // A quote inside a quoted value would end it early; there is no escape for one.
+        const QByteArray v = QString(p.value).remove(QLatin1Char('"')).toUtf8();
+        const bool quote = v.contains(':') || v.contains(';');
+        s += ';' + p.name.toUtf8() + '=' + (quote ? '"' + v + '"' : v);
     }
     s += ':' + value;
     if (v21)

@@ -81,6 +81,21 @@ Answer RecordFile::Impl::readLayout()
         qCInfo(lcRecords) << path << "is not a record file";
         return NotRecordFile;
     }
+    // Nothing but the two tables and their indexes: a file that brings
+    // anything else (a trigger, a view, a virtual table) is not one we made.
+    QByteArray strangers;
+    rc = queryText(db,
+                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE NOT ("
+                                  "(type = 'table' AND name IN ('kestrova_meta', 'records') "
+                                  "AND sql LIKE 'CREATE TABLE %') OR "
+                                  "(type = 'index' AND tbl_name IN ('kestrova_meta', 'records')))"),
+                   strangers);
+    if (rc != SQLITE_OK)
+        return fail(rc, "reading the schema of");
+    if (strangers.toInt() != 0) {
+        qCWarning(lcRecords) << path << "holds schema objects a record file does not have";
+        return NotRecordFile;
+    }
     QByteArray format, version, descriptor;
     rc = queryText(db, QStringLiteral("SELECT value FROM kestrova_meta WHERE name = 'format'"),
                    format);
@@ -100,16 +115,31 @@ Answer RecordFile::Impl::readLayout()
     }
     layout = *parsed;
 
-    // Compiling a query over every column proves the table matches the layout.
     QString columns = selectList(layout, 0);
+    // Compiling a query over every column proves the table has the layout's
+    // columns; counting them proves it has no others, which a write would
+    // leave empty.
+    int expectedColumns = 1 + layout.fieldCount();
     for (int index : layout.indexes()) {
-        if (hasCutColumn(layout, index))
+        if (hasCutColumn(layout, index)) {
             columns += QStringLiteral(", ") + valueColumn(layout, index);
+            ++expectedColumns;
+        }
     }
     Statement probe;
     prepared(probe, QStringLiteral("SELECT %1 FROM records LIMIT 0").arg(columns), rc);
     if (rc != SQLITE_OK)
         return fail(rc, "checking the records table of");
+    QByteArray columnCount;
+    rc = queryText(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('records')"),
+                   columnCount);
+    if (rc != SQLITE_OK)
+        return fail(rc, "checking the records table of");
+    if (columnCount.toInt() != expectedColumns) {
+        qCWarning(lcRecords) << path << "has a records table of" << columnCount
+                             << "columns; its layout needs" << expectedColumns;
+        return NotRecordFile;
+    }
     queries.resize(layout.fieldCount() + 1);
     positions.resize(layout.fieldCount() + 1);
     return Ok;
@@ -193,6 +223,8 @@ Answer RecordFile::open(const QString& path, Access mode, std::unique_ptr<Record
     // Someone else's file may carry triggers or views; never run them.
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
     // Up to 16 MB of pages kept in memory (the default is 2 MB), grown only
     // as pages are read: a walk through a large file then reads it once.

@@ -133,6 +133,47 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(t->setImportance(3), OutlookError);
     }
 
+    // A file may repeat a property that holds one value, or carry other
+    // components beside the item's: the item shows its own values, and an
+    // edit replaces what every reader sees.
+    void ownValuesAfterEdits_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("subject"); // as read; null: not looked at
+        QTest::newRow("repeated summary")
+            << QByteArray("SUMMARY:first\r\nSUMMARY:second\r\n") << "second";
+        QTest::newRow("repeated description")
+            << QByteArray("DESCRIPTION:first\r\nDESCRIPTION:second\r\n") << QString();
+        QTest::newRow("repeated priority")
+            << QByteArray("PRIORITY:3\r\nPRIORITY:7\r\n") << QString();
+        QTest::newRow("repeated due date")
+            << QByteArray("DUE;VALUE=DATE:20260101\r\nDUE;VALUE=DATE:20260202\r\n") << QString();
+        QTest::newRow("an event and another task after the item")
+            << QByteArray("SUMMARY:ours\r\nEND:VTODO\r\nBEGIN:VEVENT\r\nUID:theirs\r\n"
+                          "DTSTART:20260101T100000Z\r\nSUMMARY:theirs\r\nEND:VEVENT\r\n"
+                          "BEGIN:VTODO\r\nUID:other\r\nSUMMARY:other\r\nPRIORITY:1\r\n")
+            << "ours";
+    }
+    void ownValuesAfterEdits()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, subject);
+        const auto t = task(lines);
+        QVERIFY(t);
+        if (!subject.isNull())
+            QCOMPARE(t->subject(), subject);
+        t->setSubject(QStringLiteral("Edited"));
+        QCOMPARE(t->subject(), QStringLiteral("Edited"));
+        t->setBody(QStringLiteral("Edited body"));
+        QCOMPARE(t->body(), QStringLiteral("Edited body"));
+        for (int importance : {0, 2, 1}) {
+            t->setImportance(importance);
+            QCOMPARE(t->importance(), importance);
+        }
+        t->setDueDate(QDateTime(QDate(2026, 12, 24), QTime(0, 0)));
+        QCOMPARE(t->dueDate().date(), QDate(2026, 12, 24));
+    }
+
     void dueDate()
     {
         const auto none = task(QByteArray());

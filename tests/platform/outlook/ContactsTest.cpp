@@ -324,6 +324,36 @@ private slots:
         QCOMPARE(contact->property(property), QString());
     }
 
+    // A changed line is written anew from its parameters; it has to read back
+    // with the same ones.
+    void parametersWrittenAnew_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("quoted value with a colon") << QByteArray("TEL;X-NOTE=\"a:b\";TYPE=work:1")
+                                                   << QByteArray("TEL;X-NOTE=\"a:b\";TYPE=work:1");
+        QTest::newRow("bare parameter in quotes")
+            << QByteArray("ADR;\"a:b\":;;1 Main St") << QByteArray("ADR;TYPE=\"a:b\":;;1 Main St");
+        QTest::newRow("quotes inside a value")
+            << QByteArray("TEL;X-P=a\"b;c\":1") << QByteArray("TEL;X-P=\"ab;c\":1");
+    }
+    void parametersWrittenAnew()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, written);
+        std::optional<QList<VCardLine>> read = VCard::parseContentLines(line + "\r\n");
+        QVERIFY(read && read->size() == 1);
+        VCardLine changed = read->first();
+        changed.raw.clear();
+        const QByteArray out = VCard::serializeLine(changed, QStringLiteral("3.0"));
+        QCOMPARE(out, written + "\r\n");
+        std::optional<QList<VCardLine>> again = VCard::parseContentLines(out);
+        QVERIFY(again && again->size() == 1);
+        QCOMPARE(again->first().params.size(), changed.params.size());
+        for (int i = 0; i < changed.params.size(); ++i)
+            QCOMPARE(again->first().params.at(i).value, changed.params.at(i).value);
+    }
+
     void emailsAndUnknownNames()
     {
         const auto contact = parse("FN:x\r\n");

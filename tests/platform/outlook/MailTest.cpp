@@ -73,6 +73,52 @@ private slots:
         QCOMPARE(StoreFixture::read(path), before);
     }
 
+    // Messages other programs wrote, in shapes that an edit used to turn
+    // into a file that no longer reads, or reads back otherwise.
+    void editReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("attachment as the whole message")
+            << QByteArray("From: a@example.com\r\nContent-Type: application/octet-stream\r\n"
+                          "\r\nbody\r\n");
+        QTest::newRow("uuencoded text")
+            << QByteArray("From: a@example.com\r\nContent-Type: text/plain\r\n"
+                          "Content-Transfer-Encoding: x-uuencode\r\n\r\n"
+                          "begin 644 f.txt\r\n#0V%T\r\n`\r\nend\r\n");
+        QTest::newRow("7bit text gets umlauts")
+            << QByteArray("From: a@example.com\r\nContent-Type: text/plain; charset=us-ascii\r\n"
+                          "Content-Transfer-Encoding: 7bit\r\n\r\nplain\r\n");
+        QTest::newRow("empty header, then a control character in a name")
+            << QByteArray("X-Empty:\r\nX-Bad\x15Name: value\r\n\r\nbody\r\n");
+        QTest::newRow("long value after two spaces")
+            << QByteArray("Subject: x\r\nX-Note:  " + QByteArray(90, 'a') + "\r\n\r\nbody\r\n");
+    }
+    void editReadsBack()
+    {
+        QFETCH(QByteArray, message);
+        StoreFixture fx;
+        QFile file(inboxPath(fx) + QStringLiteral("/message.eml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(message);
+        file.close();
+        const QString subject = QStringLiteral("Grüße");
+        const QString body = QStringLiteral("Schöne Grüße,\nJürgen");
+        {
+            PimStore pim(fx.root);
+            const auto mail = std::dynamic_pointer_cast<MailItem>(inbox(pim)->items().item(1));
+            QVERIFY(mail);
+            mail->setSubject(subject);
+            mail->setBody(body);
+            QCOMPARE(mail->body(), body);
+            mail->save();
+        }
+        PimStore pim(fx.root);
+        const Items items = inbox(pim)->items();
+        QCOMPARE(items.count(), 1);
+        QCOMPARE(items.item(1)->subject(), subject);
+        QCOMPARE(items.item(1)->body(), body);
+    }
+
     void maildirFolders()
     {
         StoreFixture fx;

@@ -565,6 +565,22 @@ void RecordFileTest::openRefusesWithoutHarm_data()
     QTest::newRow("another program's SQLite file")
         << "foreign.db" << QByteArray("foreign") << NotRecordFile;
     QTest::newRow("truncated record file") << "cut.isd" << QByteArray("truncated") << NotRecordFile;
+    // "sql:" rows: a notes file of three records, then the statements.
+    QTest::newRow("record file carrying a trigger")
+        << "trigger.isd"
+        << QByteArray("sql:CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records; "
+                      "END;")
+        << NotRecordFile;
+    QTest::newRow("view in place of the meta table")
+        << "view.isd"
+        << QByteArray("sql:DROP TABLE kestrova_meta; CREATE VIEW kestrova_meta(name, value) AS "
+                      "VALUES ('format', 'kestrova-records'), ('version', '1'), "
+                      "('layout', 'x100$$$$$');")
+        << NotRecordFile;
+    QTest::newRow("layout with fewer fields than the table")
+        << "fewer.isd"
+        << QByteArray("sql:UPDATE kestrova_meta SET value = 'x100$$$$' WHERE name = 'layout';")
+        << NotRecordFile;
 }
 
 void RecordFileTest::openRefusesWithoutHarm()
@@ -581,6 +597,9 @@ void RecordFileTest::openRefusesWithoutHarm()
         fixture::fillNotesFile(file, 3000);
         QFile cut(file);
         QVERIFY(cut.resize(cut.size() * 3 / 5));
+    } else if (content.startsWith("sql:")) {
+        QVERIFY(fixture::fillNotesFile(file, 3));
+        QVERIFY(fixture::sql(file, content.mid(4).constData()));
     } else if (content != "none") {
         fixture::writeFile(file, content);
     }

@@ -1,0 +1,40 @@
+#include "FuzzStore.h"
+
+#include "FuzzSupport.h"
+#include "Item.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+PimStore& store()
+{
+    // Made after the scratch folder, so removed before it at exit.
+    static PimStore pim(scratchPath(QStringLiteral("stores")));
+    static const bool laidOut = (pim.ensureDefaultStore(), true);
+    (void)laidOut;
+    return pim;
+}
+
+Folder* folder(const QString& name)
+{
+    return store().folders(QStringLiteral("Personal Folders"))->folders(name);
+}
+
+Cleanup::~Cleanup()
+{
+    if (!m_item)
+        return;
+    try {
+        m_item->Delete();
+    } catch (const OutlookError& e) {
+        // A file left behind would change what the next input sees.
+        std::fprintf(stderr, "cannot clean up: %s\n", e.what());
+        std::abort();
+    }
+}
+
+} // namespace fuzz

@@ -1,0 +1,74 @@
+// Item templates are files a person can replace or edit by hand. Making an
+// item from one must survive any bytes: either a new item of the template's
+// kind, with a UID of its own, in the default folder of that kind, that
+// reads back from its file once saved; or OutlookError.
+
+#include "Application.h"
+#include "CalendarItem.h"
+#include "ContactItem.h"
+#include "Folder.h"
+#include "FuzzStore.h"
+#include "FuzzSupport.h"
+#include "MailItem.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+
+#include <QUuid>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+Application& application()
+{
+    static Application app(fuzz::store().rootPath());
+    return app;
+}
+
+std::shared_ptr<Item> reread(const Item& item)
+{
+    const QByteArray saved = fuzz::readFile(item.filePath());
+    switch (item.kind()) {
+    case ItemKind::Contact:
+        return ContactItem::fromData(item.parent(), saved);
+    case ItemKind::Mail:
+        return MailItem::fromData(item.parent(), saved, QDateTime());
+    case ItemKind::Task:
+    case ItemKind::Appointment:
+    case ItemKind::Journal:
+        return CalendarItem::fromData(item.parent(), saved);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::init();
+    const QString path = fuzz::scratchPath(QStringLiteral("template.oft"));
+    fuzz::writeFile(path, fuzz::bytes(data, size));
+    std::shared_ptr<Item> item;
+    try {
+        item = application().createItemFromTemplate(path);
+    } catch (const OutlookError&) {
+        return 0; // not a template: the caller says so
+    }
+    FUZZ_CHECK(item);
+    FUZZ_CHECK(item->parent() == application().defaultFolder(item->kind()));
+    FUZZ_CHECK(!QUuid::fromString(QStringView(item->uid()).left(36)).isNull());
+    (void)item->subject();
+    (void)item->body();
+
+    const fuzz::Cleanup cleanup(item);
+    try {
+        item->save();
+        const std::shared_ptr<Item> again = reread(*item);
+        FUZZ_CHECK(again);
+        FUZZ_CHECK(again->kind() == item->kind());
+        FUZZ_CHECK(again->uid() == item->uid());
+    } catch (const OutlookError&) {
+        // The documented failure: the caller shows a message.
+    }
+    return 0;
+}
