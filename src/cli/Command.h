@@ -17,6 +17,15 @@ enum ExitCode : int
 // and piped.
 void print(const QString& text);
 void complain(const QString& text); // standard error, prefixed with the tool's name
+// A text on one line of tab-separated output: tab, line feed, carriage return
+// and backslash written \t, \n, \r and \\.
+QString escaped(const QString& text);
+
+// The PIM store root the program uses: its "Store Root" setting, else the
+// default. Empty when the setting is there but empty; the commands refuse
+// that rather than take the current folder for the store root.
+QString configuredStoreRoot();
+QString emptyStoreRootSetting(); // the message for that case
 
 // One first word of the command line. Each command lives in its own file and
 // is listed once in Commands.cpp.
@@ -29,6 +38,8 @@ struct Command
 
 const std::vector<Command>& commands();
 
+int demoCommand(const QStringList& arguments);
+int itemsCommand(const QStringList& arguments);
 int recordsCommand(const QStringList& arguments);
 
 } // namespace cli

@@ -1,4 +1,7 @@
+#include "Application.h"
 #include "Command.h"
+#include "SettingKeys.h"
+#include "Settings.h"
 
 #include <cstdio>
 
@@ -7,6 +10,9 @@ namespace cli {
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> list = {
+        {"demo", "Fill the PIM store with made-up contacts, tasks, events, mail and journal",
+         &demoCommand},
+        {"items", "List the items of a folder of the PIM store", &itemsCommand},
         {"records", "Inspect record files (notes file, contacts caches, opportunities files)",
          &recordsCommand},
     };
@@ -24,6 +30,44 @@ void complain(const QString& text)
     const QByteArray bytes =
         (QStringLiteral("kestrova-tool: ") + text + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+QString escaped(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            result += QStringLiteral("\\\\");
+            break;
+        case u'\t':
+            result += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            result += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            result += QStringLiteral("\\r");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString configuredStoreRoot()
+{
+    namespace K = SettingKeys;
+    return ReadSetting(QLatin1String(K::App::Main), QLatin1String(K::Section::Main),
+                       QLatin1String(K::StoreRoot), Application::defaultStoreRoot());
+}
+
+QString emptyStoreRootSetting()
+{
+    return QStringLiteral(
+        "the \"Store Root\" setting is empty; give the store root with --store DIR");
 }
 
 } // namespace cli

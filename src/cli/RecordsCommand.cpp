@@ -26,31 +26,6 @@ const char* const kUsage =
     "0 success, 1 the file is missing, not a record file or not sound, 2 wrong\n"
     "usage.\n";
 
-QString escaped(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            result += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            result += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            result += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            result += QStringLiteral("\\r");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
 std::unique_ptr<records::RecordFile> openForReading(const QString& path)
 {
     std::unique_ptr<records::RecordFile> file;

@@ -153,8 +153,10 @@ bool OutlookSession::computeEntryIdPrefix(Folder* folder, QString& prefix)
 bool OutlookSession::openApplication()
 {
     try {
-        const QString root = ReadSetting(K::App::Main, K::Section::Main, K::StoreRoot,
-                                         Application::defaultStoreRoot());
+        // An empty setting means the default place, never the current folder.
+        QString root = ReadSetting(K::App::Main, K::Section::Main, K::StoreRoot, QString());
+        if (root.trimmed().isEmpty())
+            root = Application::defaultStoreRoot();
         auto application = std::make_unique<Application>(root);
         PimStore* names = application->getNamespace(QStringLiteral("MAPI"));
         names->ensureDefaultStore();

@@ -84,6 +84,20 @@ QString phoneValue(const VCardLine& line)
     return v;
 }
 
+// The parts that hold more than blanks, joined by separator.
+QString joinNonBlank(std::initializer_list<QString> parts, QChar separator)
+{
+    QString joined;
+    for (const QString& part : parts) {
+        if (part.trimmed().isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += separator;
+        joined += part;
+    }
+    return joined;
+}
+
 QStringList nameParts(const QString& n)
 {
     QStringList parts = VCard::components(n);
@@ -143,9 +157,7 @@ QString ContactItem::derivedFileAs() const
     const QStringList n =
         nameParts(m_card.lines().value(m_card.indexOf(QStringLiteral("N"))).value);
     const QString& family = n.at(0);
-    const QString givenMiddle = QStringList{n.at(1), n.at(2)}
-                                    .filter(QRegularExpression(QStringLiteral("\\S")))
-                                    .join(QLatin1Char(' '));
+    const QString givenMiddle = joinNonBlank({n.at(1), n.at(2)}, QLatin1Char(' '));
     if (!family.isEmpty() || !n.at(1).isEmpty())
         return family.isEmpty()        ? givenMiddle
                : givenMiddle.isEmpty() ? family
@@ -159,10 +171,22 @@ QString ContactItem::derivedFileAs() const
     return emailAddress(1);
 }
 
+void ContactItem::derive() const
+{
+    if (m_derivedAt == m_card.revision())
+        return;
+    const int org = m_card.indexOf(QStringLiteral("ORG"));
+    m_companyName = org < 0 ? QString() : VCard::components(m_card.lines().at(org).value).value(0);
+    // Marked first: the derived FileAs falls back on the company name.
+    m_derivedAt = m_card.revision();
+    const QString stored = m_card.text(fileAsProperty);
+    m_fileAs = stored.isEmpty() ? derivedFileAs() : stored;
+}
+
 QString ContactItem::fileAs() const
 {
-    const QString stored = m_card.text(fileAsProperty);
-    return stored.isEmpty() ? derivedFileAs() : stored;
+    derive();
+    return m_fileAs;
 }
 
 void ContactItem::setFileAs(const QString& value)
@@ -201,8 +225,8 @@ void ContactItem::setFullName(const QString& value)
 
 QString ContactItem::companyName() const
 {
-    const int i = m_card.indexOf(QStringLiteral("ORG"));
-    return i < 0 ? QString() : VCard::components(m_card.lines().at(i).value).value(0);
+    derive();
+    return m_companyName;
 }
 
 void ContactItem::setCompanyName(const QString& value)
@@ -290,9 +314,7 @@ QString ContactItem::address(AddressKind kind) const
     for (int part : {0, 1, 2})
         if (!c.at(part).isEmpty())
             text.append(c.at(part));
-    const QString regionCode = QStringList{c.at(4), c.at(5)}
-                                   .filter(QRegularExpression(QStringLiteral("\\S")))
-                                   .join(QLatin1Char(' '));
+    const QString regionCode = joinNonBlank({c.at(4), c.at(5)}, QLatin1Char(' '));
     const QString cityLine = c.at(3).isEmpty() || regionCode.isEmpty()
                                  ? QString(c.at(3) + regionCode)
                                  : QString(c.at(3) + QStringLiteral(", ") + regionCode);

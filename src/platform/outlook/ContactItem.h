@@ -82,4 +82,8 @@ private:
     void setSimple(const QString& name, const QString& value) { m_card.setText(name, value); }
 
     VCard m_card;
+    // FileAs and CompanyName as last worked out, for the card's revision m_derivedAt.
+    mutable quint64 m_derivedAt = ~quint64(0);
+    mutable QString m_fileAs, m_companyName;
+    void derive() const;
 };

@@ -15,6 +15,9 @@
 #include <QSaveFile>
 #include <QUuid>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +25,55 @@ QString hexHash(const QString& text, QCryptographicHash::Algorithm algorithm, in
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), algorithm).toHex().toUpper().left(length));
+}
+
+// A file's modification time and size straight from stat(). QFileInfo would
+// turn every time into a local QDateTime, which costs more than the stat
+// itself, and a folder is checked file by file on every walk.
+struct FileStamp
+{
+    qint64 modified = -1; // nanoseconds
+    qint64 size = -1;
+    bool regular = false;
+};
+
+FileStamp stampAt(int dirFd, const char* name)
+{
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, 0) != 0)
+        return {};
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size),
+            S_ISREG(st.st_mode)};
+}
+
+FileStamp stampOf(const QString& path)
+{
+    return stampAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+// The files of a folder (links to files included, hidden ones not) with their stamps.
+QList<QPair<QString, FileStamp>> listFiles(const QString& path, bool& readable)
+{
+    QList<QPair<QString, FileStamp>> files;
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    readable = dir != nullptr;
+    if (!dir)
+        return files;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const FileStamp stamp = stampAt(::dirfd(dir), entry->d_name);
+        if (stamp.regular)
+            files.append({QFile::decodeName(entry->d_name), stamp});
+    }
+    ::closedir(dir);
+    return files;
+}
+
+QString suffixOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
 bool isMaildir(const QString& path)
@@ -153,67 +205,91 @@ Items Folder::items()
 
 std::shared_ptr<Item> Folder::findItem(const QString& itemKey)
 {
+    // Identifiers asked for are those of items read before. While the folder
+    // (no file added, removed or renamed) and the item's own file are as they
+    // were, the map answers without listing the folder again.
+    if (const auto item = m_byKey.value(itemKey);
+        item && m_itemsScanned >= 0 && stampOf(m_path).modified == m_itemsScanned) {
+        const auto entry = m_entries.constFind(item->m_fileName);
+        const FileStamp now = stampOf(m_path + QLatin1Char('/') + item->m_fileName);
+        if (entry != m_entries.cend() && entry->stamp == now.modified && entry->size == now.size)
+            return item;
+    }
     refresh();
     return m_byKey.value(itemKey);
 }
 
 void Folder::refresh()
 {
+    // Taken before the listing: a change made while listing shows next time.
+    m_itemsScanned = stampOf(m_path).modified;
     QStringList seen;
     bool changed = false;
-    const QDir dir(m_path);
-    if (!dir.isReadable())
-        qCWarning(lcOutlook) << "Cannot read folder" << m_path;
+    bool readable = true;
     // Items are the known files of the folder, and any file of a Maildir's cur/ and new/.
-    QList<QPair<QString, QFileInfo>> files;
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        const QString suffix = fi.suffix().toLower();
+    QList<QPair<QString, FileStamp>> files;
+    for (const auto& [name, stamp] : listFiles(m_path, readable)) {
+        const QString suffix = suffixOf(name);
         if (suffix == QLatin1String("vcf") || suffix == QLatin1String("ics") ||
             suffix == QLatin1String("eml"))
-            files.append({fi.fileName(), fi});
+            files.append({name, stamp});
     }
+    if (!readable)
+        qCWarning(lcOutlook) << "Cannot read folder" << m_path;
     if (isMaildir(m_path)) {
-        for (const char* sub : {"cur", "new"})
-            for (const QFileInfo& fi :
-                 QDir(dir.filePath(QLatin1String(sub))).entryInfoList(QDir::Files, QDir::Name))
-                if (fi.suffix().toLower() != QLatin1String("tmp"))
-                    files.append({QLatin1String(sub) + QLatin1Char('/') + fi.fileName(), fi});
+        for (const char* sub : {"cur", "new"}) {
+            bool subReadable = true;
+            const QString subPath = m_path + QLatin1Char('/') + QLatin1String(sub);
+            for (const auto& [name, stamp] : listFiles(subPath, subReadable))
+                if (suffixOf(name) != QLatin1String("tmp"))
+                    files.append({QLatin1String(sub) + QLatin1Char('/') + name, stamp});
+        }
     }
-    for (const auto& [name, fi] : std::as_const(files)) {
-        const QString suffix = fi.suffix().toLower();
+    for (const auto& [name, stamp] : std::as_const(files)) {
         seen.append(name);
         auto it = m_entries.find(name);
-        if (it != m_entries.end() && it->modified == fi.lastModified() && it->size == fi.size())
+        if (it != m_entries.end() && it->stamp == stamp.modified && it->size == stamp.size)
             continue;
-        QFile file(fi.filePath());
+        const QString filePath = m_path + QLatin1Char('/') + name;
+        QFile file(filePath);
         if (!file.open(QIODevice::ReadOnly)) {
             if (!file.exists()) {
                 seen.removeLast(); // gone between listing and reading
                 m_entries.remove(name);
             } else {
-                qCWarning(lcOutlook) << "Cannot read" << fi.filePath() << file.errorString();
-                m_entries.insert(name, {fi.lastModified(), fi.size(), nullptr});
+                qCWarning(lcOutlook) << "Cannot read" << filePath << file.errorString();
+                m_entries.insert(name, {stamp.modified, stamp.size, nullptr});
             }
             changed = true;
             continue;
         }
         const QByteArray data = file.readAll();
         m_pim->countRead();
+        const QString suffix = suffixOf(name);
         std::shared_ptr<Item> item;
         if (name.contains(QLatin1Char('/'))) // Maildir names carry no meaningful suffix
-            item = MailItem::fromData(this, data, fi.lastModified());
+            item = MailItem::fromData(this, data, QFileInfo(filePath).lastModified());
         else if (suffix == QLatin1String("vcf"))
             item = ContactItem::fromData(this, data);
         else if (suffix == QLatin1String("ics"))
             item = CalendarItem::fromData(this, data);
         else
-            item = MailItem::fromData(this, data, fi.lastModified());
+            item = MailItem::fromData(this, data, QFileInfo(filePath).lastModified());
         if (!item)
-            qCWarning(lcOutlook) << "Skipping malformed file" << fi.filePath();
+            qCWarning(lcOutlook) << "Skipping malformed file" << filePath;
         else
             item->m_fileName = name;
-        m_entries.insert(name, {fi.lastModified(), fi.size(), item});
-        changed = true;
+        // A file changed in place that keeps its UID keeps its key: the new
+        // item takes the old one's place without working out every key again.
+        const std::shared_ptr<Item> old = it != m_entries.end() ? it->item : nullptr;
+        if (item && old && !old->m_itemKey.isEmpty() && old->m_uid == item->m_uid) {
+            item->m_itemKey = old->m_itemKey;
+            item->m_uidKey = old->m_uidKey;
+            m_byKey.insert(item->m_itemKey, item);
+        } else {
+            changed = true;
+        }
+        m_entries.insert(name, {stamp.modified, stamp.size, item});
     }
     if (seen.size() != m_entries.size()) {
         const QSet<QString> present(seen.begin(), seen.end());
@@ -242,9 +318,12 @@ void Folder::assignKeys()
         // A UID names the item wherever its file lives; only where it is missing
         // or shared does the file name have to stand in.
         const bool uidUsable = !item->m_uid.isEmpty() && uidCount.value(item->m_uid) == 1;
-        item->m_itemKey = hexHash(uidUsable ? QLatin1String("uid\n") + item->m_uid
-                                            : QLatin1String("file\n") + name,
-                                  QCryptographicHash::Sha1, 40);
+        if (uidUsable && item->m_uidKey.isEmpty())
+            item->m_uidKey =
+                hexHash(QLatin1String("uid\n") + item->m_uid, QCryptographicHash::Sha1, 40);
+        item->m_itemKey =
+            uidUsable ? item->m_uidKey
+                      : hexHash(QLatin1String("file\n") + name, QCryptographicHash::Sha1, 40);
         m_byKey.insert(item->m_itemKey, item);
     }
 }
@@ -278,8 +357,8 @@ void Folder::store(Item& item)
     if (!file.open(QIODevice::WriteOnly) || file.write(item.serialize()) < 0 || !file.commit())
         throw OutlookError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
     item.m_fileName = name;
-    const QFileInfo fi(path);
-    m_entries.insert(name, {fi.lastModified(), fi.size(), item.shared_from_this()});
+    const FileStamp stamp = stampOf(path);
+    m_entries.insert(name, {stamp.modified, stamp.size, item.shared_from_this()});
     if (!m_order.contains(name)) {
         m_order.append(name);
         std::sort(m_order.begin(), m_order.end());

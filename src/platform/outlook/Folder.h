@@ -71,7 +71,7 @@ private:
     friend class Item;
     struct Entry
     {
-        QDateTime modified;
+        qint64 stamp = -1; // modification time in nanoseconds, as the file system keeps it
         qint64 size = -1;
         std::shared_ptr<Item> item; // null for a file that could not be read
     };
@@ -91,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Folder>> m_folders;
     std::vector<std::unique_ptr<Folder>> m_retired;
     QDateTime m_foldersScanned;
+    qint64 m_itemsScanned = -1; // the folder's modification time when its files were last listed
     bool m_foldersKnown = false;
     QHash<QString, Entry> m_entries;
     QList<QString> m_order;

@@ -57,4 +57,5 @@ private:
     QString m_uid;
     QString m_fileName;
     QString m_itemKey;
+    QString m_uidKey; // the item key its UID gives, worked out once (the UID never changes)
 };

@@ -336,6 +336,7 @@ QString VCard::text(const QString& name) const
 
 void VCard::setText(const QString& name, const QString& text)
 {
+    ++m_revision;
     const int i = indexOf(name);
     if (text.isEmpty()) {
         if (i >= 0)
@@ -356,6 +357,7 @@ void VCard::setText(const QString& name, const QString& text)
 
 void VCard::setValue(int i, const QString& escapedValue)
 {
+    ++m_revision;
     VCardLine& line = m_lines[i];
     if (line.value == escapedValue && !line.raw.isEmpty())
         return;

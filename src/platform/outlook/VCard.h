@@ -39,7 +39,12 @@ public:
     QByteArray serialize() const;
 
     QString version() const { return m_version; }
-    QList<VCardLine>& lines() { return m_lines; }
+    // Every change goes through the members that are not const, and counts.
+    QList<VCardLine>& lines()
+    {
+        ++m_revision;
+        return m_lines;
+    }
     const QList<VCardLine>& lines() const { return m_lines; }
 
     int indexOf(const QString& name, int from = 0) const;
@@ -49,8 +54,18 @@ public:
     void setText(const QString& name, const QString& text);
     // Changes the value of line i; an unchanged value keeps the line as read.
     void setValue(int i, const QString& escapedValue);
-    void append(VCardLine line) { m_lines.append(std::move(line)); }
-    void removeAt(int i) { m_lines.removeAt(i); }
+    void append(VCardLine line)
+    {
+        ++m_revision;
+        m_lines.append(std::move(line));
+    }
+    void removeAt(int i)
+    {
+        ++m_revision;
+        m_lines.removeAt(i);
+    }
+    // Changes with every change of the card (readers cache what they derive by it).
+    quint64 revision() const { return m_revision; }
 
     // iCalendar shares the content-line grammar: every line of data, BEGIN and
     // END included; nothing when a line cannot be parsed.
@@ -68,4 +83,5 @@ private:
     QString m_version;
     QByteArray m_begin, m_end;
     QList<VCardLine> m_lines; // between BEGIN and END, VERSION included
+    quint64 m_revision = 0;
 };

@@ -1,0 +1,171 @@
+// kestrova-tool demo: fill a PIM store with believable made-up data.
+
+#include "Clock.h"
+#include "Command.h"
+#include "DemoFill.h"
+#include "OutlookError.h"
+
+#include <QDir>
+#include <cstdio>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+QString usage()
+{
+    const demo::Counts defaults;
+    return QStringLiteral(
+               "Usage: kestrova-tool demo [--contacts N] [--tasks N] [--events N] [--mails N]\n"
+               "                          [--journal N] [--seed S] [--today DATE] [--store DIR]\n"
+               "\n"
+               "Fill the PIM store with believable made-up data, each kind in its folder of\n"
+               "\"Personal Folders\": people, most of them at companies, with job titles,\n"
+               "business, home and other addresses, phone numbers, e-mail addresses and web\n"
+               "pages; tasks of every status and importance, due around today or not at all;\n"
+               "calendar events over the weeks around today; received mail; journal entries.\n"
+               "\n"
+               "  --contacts N  contacts to make (default %1)\n"
+               "  --tasks N     tasks (default %2)\n"
+               "  --events N    calendar events (default %3)\n"
+               "  --mails N     received messages in the Inbox (default %4)\n"
+               "  --journal N   journal entries (default %5)\n"
+               "  --seed S      a whole number that picks the data (default 1): the same seed,\n"
+               "                counts and day give the same items, file for file\n"
+               "  --today DATE  the day (YYYY-MM-DD) the dates are spread around (default today)\n"
+               "  --store DIR   the store root (default: the program's, now %6)\n"
+               "\n"
+               "Only new files are added: an empty store root first gets \"Personal Folders\",\n"
+               "a missing folder is made, and nothing already in the store is changed. A\n"
+               "store that already holds the items of a seed is refused before anything is\n"
+               "written. Exit status: 0 success, 1 the store could not be written, 2 wrong\n"
+               "usage.\n")
+        .arg(defaults.contacts)
+        .arg(defaults.tasks)
+        .arg(defaults.events)
+        .arg(defaults.mails)
+        .arg(defaults.journal)
+        .arg(QDir::toNativeSeparators(configuredStoreRoot()));
+}
+
+int wrongUsage(const QString& problem)
+{
+    complain(QStringLiteral("demo: ") + problem);
+    const QByteArray text = usage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+QString plural(ItemKind kind, int count)
+{
+    const char* one = kind == ItemKind::Contact       ? "contact"
+                      : kind == ItemKind::Task        ? "task"
+                      : kind == ItemKind::Appointment ? "event"
+                      : kind == ItemKind::Mail        ? "message"
+                                                      : "journal entry";
+    const QString word = QLatin1String(one);
+    return count == 1                  ? word
+           : kind == ItemKind::Journal ? QStringLiteral("journal entries")
+                                       : word + QLatin1Char('s');
+}
+
+// Big runs tell how far they are: on a terminal in one line that keeps
+// changing, elsewhere a line now and then.
+demo::Progress progressReport(const demo::Counts& counts)
+{
+    int total = 0;
+    for (const ItemKind kind : demo::allKinds)
+        total += counts.of(kind);
+    if (total < 2000)
+        return {};
+    const bool terminal = isatty(fileno(stderr));
+    return [terminal](ItemKind kind, int done, int all) {
+        if (!terminal && done % 2500 != 0 && done != all)
+            return;
+        const QByteArray line =
+            QStringLiteral("%1 %2 of %3").arg(demo::folderName(kind)).arg(done).arg(all).toUtf8();
+        std::fprintf(stderr, terminal ? "\r%-40s%s" : "%s%s\n", line.constData(),
+                     terminal && done == all ? "\n" : "");
+        std::fflush(stderr);
+    };
+}
+
+} // namespace
+
+int demoCommand(const QStringList& arguments)
+{
+    demo::Counts counts;
+    quint64 seed = 1;
+    QDate today;
+    QString root;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments.at(i);
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            print(usage());
+            return Success;
+        }
+        if (i + 1 >= arguments.size())
+            return wrongUsage(option.startsWith(QLatin1String("--"))
+                                  ? QStringLiteral("%1 needs a value").arg(option)
+                                  : QStringLiteral("cannot understand \"%1\"").arg(option));
+        const QString value = arguments.at(++i);
+        bool ok = false;
+        int* count = option == QLatin1String("--contacts")  ? &counts.contacts
+                     : option == QLatin1String("--tasks")   ? &counts.tasks
+                     : option == QLatin1String("--events")  ? &counts.events
+                     : option == QLatin1String("--mails")   ? &counts.mails
+                     : option == QLatin1String("--journal") ? &counts.journal
+                                                            : nullptr;
+        if (count) {
+            *count = value.toInt(&ok);
+            // A million of a kind is far beyond any real store; more is a typing slip.
+            if (!ok || *count < 0 || *count > 1000000)
+                return wrongUsage(QStringLiteral("%1 takes a count from 0 to 1000000, not \"%2\"")
+                                      .arg(option, value));
+        } else if (option == QLatin1String("--seed")) {
+            seed = value.toULongLong(&ok);
+            if (!ok)
+                return wrongUsage(
+                    QStringLiteral("--seed takes a whole number, not \"%1\"").arg(value));
+        } else if (option == QLatin1String("--today")) {
+            today = QDate::fromString(value, Qt::ISODate);
+            if (!today.isValid())
+                return wrongUsage(
+                    QStringLiteral("--today takes a date as YYYY-MM-DD, not \"%1\"").arg(value));
+        } else if (option == QLatin1String("--store")) {
+            root = value;
+        } else {
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(option));
+        }
+    }
+    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
+        complain(emptyStoreRootSetting());
+        return Failure;
+    }
+    if (!today.isValid())
+        today = Clock::today();
+
+    const demo::Generator generator(seed, today, counts);
+    std::vector<demo::Filled> filled;
+    try {
+        filled = demo::fill(root, generator, counts, progressReport(counts));
+    } catch (const OutlookError& error) {
+        complain(error.message());
+        return Failure;
+    }
+    QString report = QStringLiteral("Store root %1 (seed %2, around %3)\n")
+                         .arg(QDir::toNativeSeparators(root))
+                         .arg(seed)
+                         .arg(today.toString(Qt::ISODate));
+    for (const demo::Filled& f : filled)
+        report += QStringLiteral("%1 %2 in %3\n")
+                      .arg(f.count, 7)
+                      .arg(plural(f.kind, f.count), f.folderPath);
+    if (filled.empty())
+        report += QStringLiteral("      0 items: nothing to write\n");
+    print(report);
+    return Success;
+}
+
+} // namespace cli

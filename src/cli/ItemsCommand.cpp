@@ -1,0 +1,134 @@
+// kestrova-tool items: list the items of a folder of the PIM store.
+
+#include "Command.h"
+#include "ContactItem.h"
+#include "Folder.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral(
+               "Usage: kestrova-tool items [--store DIR] \"STORE/FOLDER[/FOLDER...]\"\n"
+               "\n"
+               "List the items of a folder of the PIM store, one a line, in the store's\n"
+               "order: the entry identifier, the kind (contact, task, appointment, mail or\n"
+               "journal) and the contact's File As or the item's subject, separated by tabs.\n"
+               "Inside a subject a tab, line feed, carriage return and backslash are written\n"
+               "\\t, \\n, \\r and \\\\.\n"
+               "\n"
+               "  --store DIR  the store root (default: the program's, now %1)\n"
+               "\n"
+               "The path names a store and its folders as the program's folder settings do,\n"
+               "for example \"Personal Folders/Contacts\"; names match in any case. Nothing is\n"
+               "changed. Exit status: 0 success, 1 the path does not resolve, 2 wrong usage.\n")
+        .arg(QDir::toNativeSeparators(configuredStoreRoot()));
+}
+
+int wrongUsage(const QString& problem)
+{
+    complain(QStringLiteral("items: ") + problem);
+    const QByteArray text = usage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+const char* kindName(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Contact:
+        return "contact";
+    case ItemKind::Task:
+        return "task";
+    case ItemKind::Appointment:
+        return "appointment";
+    case ItemKind::Mail:
+        return "mail";
+    case ItemKind::Journal:
+        return "journal";
+    }
+    return "item";
+}
+
+// The same steps as the program's own folder resolution: the part before the
+// first "/" names the store, each further part a folder inside the one before.
+Folder* resolve(PimStore& pim, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        throw OutlookError(QStringLiteral("the path names no folder; give the store and the "
+                                          "folder, as in \"Personal Folders/Contacts\""));
+    Folder* folder = pim.folders(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        folder = folder->folders(parts.at(i));
+    return folder;
+}
+
+} // namespace
+
+int itemsCommand(const QStringList& arguments)
+{
+    QString root, path;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            print(usage());
+            return Success;
+        }
+        if (argument == QLatin1String("--store")) {
+            if (++i >= arguments.size())
+                return wrongUsage(QStringLiteral("--store needs a value"));
+            root = arguments.at(i);
+        } else if (argument.startsWith(QLatin1String("--")) || !path.isNull()) {
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        } else {
+            path = argument;
+        }
+    }
+    if (path.isNull())
+        return wrongUsage(QStringLiteral("say which folder to list"));
+    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
+        complain(emptyStoreRootSetting());
+        return Failure;
+    }
+    if (!QFileInfo(root).isDir()) {
+        complain(QStringLiteral("\"%1\": there is no store root at %2")
+                     .arg(path, QDir::toNativeSeparators(root)));
+        return Failure;
+    }
+
+    PimStore pim(root);
+    Items items;
+    try {
+        items = resolve(pim, path)->items();
+    } catch (const OutlookError& error) {
+        complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
+        return Failure;
+    }
+    QString out;
+    for (const std::shared_ptr<Item>& item : items) {
+        const auto* contact = item->kind() == ItemKind::Contact
+                                  ? static_cast<const ContactItem*>(item.get())
+                                  : nullptr;
+        out += item->entryId() + QLatin1Char('\t') + QLatin1String(kindName(item->kind())) +
+               QLatin1Char('\t') + escaped(contact ? contact->fileAs() : item->subject()) +
+               QLatin1Char('\n');
+        // Long listings go out in pieces rather than all at the end.
+        if (out.size() > 65536) {
+            print(out);
+            out.clear();
+        }
+    }
+    print(out);
+    return Success;
+}
+
+} // namespace cli

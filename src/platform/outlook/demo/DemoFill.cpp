@@ -1,0 +1,104 @@
+#include "DemoFill.h"
+
+#include "Folder.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace demo {
+
+namespace {
+
+const QString storeName = QStringLiteral("Personal Folders");
+
+// The folder's directory, found through the store as the program finds it
+// (names in any case), and made where the store lacks it.
+QString folderDirectory(const QString& root, const QString& name)
+{
+    PimStore pim(root);
+    Folder* store = nullptr;
+    try {
+        store = pim.folders(storeName);
+    } catch (const OutlookError&) {
+    }
+    if (store)
+        if (Folder* folder = store->findFolder(name))
+            return folder->path();
+    const QString directory =
+        QDir(store ? store->path() : QDir(root).filePath(storeName)).filePath(name);
+    if (!QDir().mkpath(directory))
+        throw OutlookError(QStringLiteral("Cannot create the folder \"%1\".").arg(directory));
+    return directory;
+}
+
+void writeNew(const QString& directory, const ItemFile& file)
+{
+    const QDir dir(directory);
+    const QString target = dir.filePath(file.name);
+    const QString partial = dir.filePath(QLatin1Char('.') + file.name + QStringLiteral(".tmp"));
+    QFile out(partial);
+    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         out.write(file.data) == file.data.size() && out.flush();
+    const QString error = out.errorString();
+    out.close();
+    // rename() never replaces a file that appeared meanwhile.
+    if (!written || !QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        throw OutlookError(QStringLiteral("Cannot write \"%1\": %2")
+                               .arg(target, written ? QStringLiteral("the file exists") : error));
+    }
+}
+
+} // namespace
+
+QString folderName(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Contact:
+        return QStringLiteral("Contacts");
+    case ItemKind::Task:
+        return QStringLiteral("Tasks");
+    case ItemKind::Appointment:
+        return QStringLiteral("Calendar");
+    case ItemKind::Mail:
+        return QStringLiteral("Inbox");
+    case ItemKind::Journal:
+        return QStringLiteral("Journal");
+    }
+    return {};
+}
+
+std::vector<Filled> fill(const QString& root, const Generator& generator, const Counts& counts,
+                         const Progress& progress)
+{
+    PimStore(root).ensureDefaultStore();
+    std::vector<Filled> plan;
+    for (const ItemKind kind : allKinds) {
+        const int count = counts.of(kind);
+        if (count <= 0)
+            continue;
+        Filled filled{kind, storeName + QLatin1Char('/') + folderName(kind),
+                      folderDirectory(root, folderName(kind)), count};
+        const QStringList present = QDir(filled.directory).entryList(QDir::Files | QDir::Hidden);
+        const QSet<QString> taken(present.begin(), present.end());
+        for (int i = 0; i < count; ++i)
+            if (taken.contains(generator.fileName(kind, i)))
+                throw OutlookError(
+                    QStringLiteral("\"%1\" already holds demo items made with this seed (%2).")
+                        .arg(filled.folderPath, generator.fileName(kind, i)));
+        plan.push_back(filled);
+    }
+    for (const Filled& filled : plan) {
+        for (int i = 0; i < filled.count; ++i) {
+            writeNew(filled.directory, generator.make(filled.kind, i));
+            if (progress && ((i + 1) % 500 == 0 || i + 1 == filled.count))
+                progress(filled.kind, i + 1, filled.count);
+        }
+    }
+    return plan;
+}
+
+} // namespace demo

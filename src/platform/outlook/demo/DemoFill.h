@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DemoGenerator.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace demo {
+
+// The kinds in the order the demo fills them.
+inline constexpr ItemKind allKinds[] = {ItemKind::Contact, ItemKind::Task, ItemKind::Appointment,
+                                        ItemKind::Mail, ItemKind::Journal};
+
+// The folder of "Personal Folders" each kind goes to: Contacts, Tasks, Calendar, Inbox, Journal.
+QString folderName(ItemKind kind);
+
+struct Filled
+{
+    ItemKind kind;
+    QString folderPath; // as the program names it: "Personal Folders/Contacts"
+    QString directory;
+    int count = 0;
+};
+
+// Called now and then while a kind is written, and once when it is done.
+using Progress = std::function<void(ItemKind kind, int done, int total)>;
+
+// Writes counts.of(kind) items of every kind into its folder of the store
+// "Personal Folders" under root. An empty root first gets the default store
+// and a missing folder is made; beyond that only new files are added, and
+// nothing already in the store is changed. Each file appears whole (written
+// under a name the store ignores, then renamed).
+//
+// Throws OutlookError when a folder or a file cannot be made, and, before
+// anything is written, when a file the generator would write is already
+// there (the same seed was used on the store before).
+std::vector<Filled> fill(const QString& root, const Generator& generator, const Counts& counts,
+                         const Progress& progress = {});
+
+} // namespace demo
