@@ -277,8 +277,8 @@ void RecordFileTest::cursor()
         QCOMPARE(handle->put(parts[0], record), Ok);
         stored[parts[0]] = record;
     };
-    for (const QString& spec : records)
-        write(spec.split(QLatin1Char('|')));
+    for (const QString& line : records)
+        write(line.split(QLatin1Char('|')));
 
     for (const QString& step : steps) {
         const QStringList parts = step.split(QLatin1Char('|'));
