@@ -112,7 +112,7 @@ void MainFormControls::build(QWidget* client)
         dial->setGeometry(twipsRect(dialPlaces[i][0], dialPlaces[i][1], 225, 300));
         dial->setIcon(Pictures::icon(QStringLiteral("Fax")));
         dial->setAutoRaise(true);
-        dial->setToolTip(QStringLiteral("Dial this number"));
+        dial->setToolTip(QStringLiteral("Dial"));
         dial->setEnabled(false);
         cmdDial[i] = dial;
     }

@@ -1,8 +1,10 @@
 #include "Program.h"
 
+#include "ContactItem.h"
 #include "ContactsPane.h"
 #include "CurrentContact.h"
 #include "DetailsPane.h"
+#include "Dialling.h"
 #include "MainForm.h"
 #include "OutlookSession.h"
 #include "ToolButtons.h"
@@ -10,6 +12,8 @@
 #include "frmFolderLoc.h"
 
 #include <QGroupBox>
+#include <QListWidget>
+#include <QToolButton>
 
 Program::Program()
     : m_form(std::make_unique<MainForm>()), m_session(std::make_unique<OutlookSession>())
@@ -83,6 +87,20 @@ void Program::attachContacts()
     m_contactsPane =
         std::make_unique<ContactsPane>(*m_form, *m_session, *m_currentContact, *m_detailsPane);
     m_contactsPane->attach();
+
+    // The four dial buttons dial the box beside them for the selected
+    // contact; a web address in the e-mail box opens in the browser.
+    m_detailsPane->openWeb = [this](const QString& address) { OpenAddress(address, m_form.get()); };
+    for (int index = 0; index < 4; ++index) {
+        QToolButton* dial = m_form->controls().cmdDial[index];
+        dial->setEnabled(true);
+        connect(dial, &QToolButton::clicked, m_form.get(), [this, index] {
+            const QString party =
+                m_currentContact->item ? m_currentContact->item->fullName() : QString();
+            DialNumber(Dialling::dialButtonNumber(m_form.get(), index), party, m_form.get());
+            m_form->controls().contList->setFocus();
+        });
+    }
 
     // Shutdown lets go of the selected contact's item with the session.
     MainFormHooks& hooks = m_form->hooks();

@@ -1,14 +1,20 @@
 #include "Program.h"
 
+#include "AppPaths.h"
+#include "ContactItem.h"
+#include "Dialling.h"
 #include "Folder.h"
 #include "MainForm.h"
 #include "OutlookSession.h"
+#include "PimStore.h"
 #include "ScriptedDialogs.h"
 #include "SessionFixture.h"
 #include "TestMain.h"
 #include "frmFolderLoc.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -43,6 +49,7 @@ class ProgramTest : public QObject
 private slots:
     void firstStartProposesTheDefaultFolders();
     void unresolvablePathEndsStartUp();
+    void dialButtonsDialTheirBox();
 };
 
 void ProgramTest::firstStartProposesTheDefaultFolders()
@@ -84,6 +91,46 @@ void ProgramTest::unresolvablePathEndsStartUp()
     QVERIFY(!program.start());
     QVERIFY(!program.mainForm().isVisible());
     QCOMPARE(dialogs->notices().size(), 2);
+}
+
+void ProgramTest::dialButtonsDialTheirBox()
+{
+    SessionFixture fixture;
+    SessionFixture::writePaths();
+    {
+        PimStore pim(fixture.root);
+        pim.ensureDefaultStore();
+        auto contact = pim.folders("Personal Folders")->folders("Contacts")->createContact();
+        contact->setFullName("Ada Lovelace");
+        contact->setTelephone("HomeTelephoneNumber", "555-0101");
+        contact->setTelephone("BusinessTelephoneNumber", "555-0102");
+        contact->save();
+    }
+    // Earlier tests of this program left a contacts cache of another store.
+    QDir data(AppPaths::dataFolder());
+    for (const QString& cache : data.entryList({"*KT.isd"}, QDir::Files))
+        QVERIFY(data.remove(cache));
+    QList<QUrl> dialled;
+    Dialling::setOpener([&](const QUrl& url) {
+        dialled << url;
+        return true;
+    });
+    Dialling::setHandlerProbe([](const QString&) { return Dialling::Handler::Present; });
+    ScriptedDialogs::Install dialogs;
+    Program program;
+    QVERIFY(program.start());
+    MainForm& form = program.mainForm();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.findChild<QListWidget*>("ContList")->count() == 1);
+    QTRY_COMPARE(form.findChild<QLineEdit*>("HomePhone")->text(), QStringLiteral("555-0101"));
+    // Button 2 dials the first phone box (home), button 0 the business phone.
+    QTest::mouseClick(form.findChild<QWidget*>("cmdDial2"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QWidget*>("cmdDial0"), Qt::LeftButton);
+    QCOMPARE(dialled, (QList<QUrl>{QUrl("tel:5550101"), QUrl("tel:5550102")}));
+    QVERIFY(form.findChild<QWidget*>("ContList")->hasFocus());
+    Dialling::setOpener({});
+    Dialling::setHandlerProbe({});
 }
 
 KESTROVA_TEST_MAIN(ProgramTest)
