@@ -41,6 +41,8 @@ public:
     void markNotesMoved() { m_notesMoved = true; }
     void markTrackerClosed() { m_trackerClosed = true; }
     bool isStartingUp() const { return m_startingUp; }
+    // True once the window has been shown and activated for the first time.
+    bool hasBeenShown() const { return !m_firstActivation; }
 
     // Values read at load or activation for the panes.
     bool noteNameDateStamp() const { return m_dateStamp; }

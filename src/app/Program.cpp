@@ -1,14 +1,20 @@
 #include "Program.h"
 
+#include "CalendarPane.h"
+#include "ContactCommands.h"
 #include "ContactItem.h"
+#include "ContactLinks.h"
 #include "ContactsPane.h"
 #include "CurrentContact.h"
 #include "DetailsPane.h"
 #include "Dialling.h"
 #include "MainForm.h"
+#include "NotesSubsystem.h"
 #include "OutlookSession.h"
+#include "TaskPane.h"
 #include "ToolButtons.h"
 #include "WindowsPresenter.h"
+#include "frmCalendar.h"
 #include "frmFolderLoc.h"
 
 #include <QGroupBox>
@@ -22,12 +28,19 @@ Program::Program()
     installWindowsPresenter();
     attachSession();
     attachContacts();
+    attachNotes();
+    attachPlanner();
 }
 
 Program::~Program()
 {
     // The panes go before the window whose controls they watch; the window
     // goes before the session, whose items the panes and the window hold.
+    m_contactLinks.reset();
+    m_calendarPane.reset();
+    m_taskPane.reset();
+    m_contactCommands.reset();
+    m_notes.reset();
     m_contactsPane.reset();
     m_detailsPane.reset();
     m_currentContact.reset();
@@ -87,6 +100,10 @@ void Program::attachContacts()
     m_contactsPane =
         std::make_unique<ContactsPane>(*m_form, *m_session, *m_currentContact, *m_detailsPane);
     m_contactsPane->attach();
+    // New, printed and deleted contacts.
+    m_contactCommands = std::make_unique<ContactCommands>(*m_form, *m_session, *m_currentContact,
+                                                          *m_contactsPane, *m_detailsPane);
+    m_contactCommands->attach();
 
     // The four dial buttons dial the box beside them for the selected
     // contact; a web address in the e-mail box opens in the browser.
@@ -109,4 +126,29 @@ void Program::attachContacts()
         if (release)
             release();
     };
+}
+
+void Program::attachNotes()
+{
+    // The notes of the selected contact, the note commands and the editing
+    // commands on the note.
+    m_notes = std::make_unique<NotesSubsystem>(*m_form, *m_currentContact);
+    m_notes->attach();
+}
+
+void Program::attachPlanner()
+{
+    // The task and calendar panes, and the link of both to the selected
+    // contact (which also follows each contact selection).
+    m_taskPane = std::make_unique<TaskPane>(*m_form, *m_session);
+    m_taskPane->attach();
+    m_calendarPane = std::make_unique<CalendarPane>(*m_form, *m_session);
+    m_calendarPane->attach();
+    // The date box drops down the month calendar over itself.
+    m_calendarPane->pickDate = [](QWidget* box, const QString& text, const QPoint&) {
+        return frmCalendar::pick(box, text, frmCalendar::Placement::OverDateBox);
+    };
+    m_contactLinks = std::make_unique<ContactLinks>(*m_form, *m_session, *m_currentContact,
+                                                    *m_taskPane, *m_calendarPane);
+    m_contactLinks->attach();
 }

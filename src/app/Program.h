@@ -3,12 +3,17 @@
 #include <QObject>
 #include <memory>
 
+class CalendarPane;
+class ContactCommands;
+class ContactLinks;
 class ContactsPane;
 class CurrentContact;
 class DetailsPane;
 class Intro;
 class MainForm;
+class NotesSubsystem;
 class OutlookSession;
+class TaskPane;
 
 // The running program: the main window with its panes and subsystems
 // attached to it.
@@ -27,6 +32,11 @@ public:
     CurrentContact& currentContact() { return *m_currentContact; }
     ContactsPane& contactsPane() { return *m_contactsPane; }
     DetailsPane& detailsPane() { return *m_detailsPane; }
+    NotesSubsystem& notes() { return *m_notes; }
+    ContactCommands& contactCommands() { return *m_contactCommands; }
+    TaskPane& taskPane() { return *m_taskPane; }
+    CalendarPane& calendarPane() { return *m_calendarPane; }
+    ContactLinks& contactLinks() { return *m_contactLinks; }
 
     // Opens the folder location dialog for a kind (also from start-up).
     // True when the user's OK went through.
@@ -35,10 +45,17 @@ public:
 private:
     void attachSession();
     void attachContacts();
+    void attachNotes();
+    void attachPlanner();
 
     std::unique_ptr<MainForm> m_form;
     std::unique_ptr<OutlookSession> m_session;
     std::unique_ptr<CurrentContact> m_currentContact;
     std::unique_ptr<DetailsPane> m_detailsPane;
     std::unique_ptr<ContactsPane> m_contactsPane;
+    std::unique_ptr<NotesSubsystem> m_notes;
+    std::unique_ptr<ContactCommands> m_contactCommands;
+    std::unique_ptr<TaskPane> m_taskPane;
+    std::unique_ptr<CalendarPane> m_calendarPane;
+    std::unique_ptr<ContactLinks> m_contactLinks;
 };

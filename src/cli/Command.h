@@ -38,8 +38,12 @@ struct Command
 
 const std::vector<Command>& commands();
 
+int calendarCommand(const QStringList& arguments);
+int contactsCommand(const QStringList& arguments);
 int demoCommand(const QStringList& arguments);
 int itemsCommand(const QStringList& arguments);
+int notesCommand(const QStringList& arguments);
 int recordsCommand(const QStringList& arguments);
+int tasksCommand(const QStringList& arguments);
 
 } // namespace cli

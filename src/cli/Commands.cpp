@@ -10,11 +10,17 @@ namespace cli {
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> list = {
+        {"calendar", "List the events the calendar pane shows, or a contact's events",
+         &calendarCommand},
+        {"contacts", "List the contacts of the program's contacts folder from its cache",
+         &contactsCommand},
         {"demo", "Fill the PIM store with made-up contacts, tasks, events, mail and journal",
          &demoCommand},
         {"items", "List the items of a folder of the PIM store", &itemsCommand},
+        {"notes", "Back the notes up into readable files, or restore such a backup", &notesCommand},
         {"records", "Inspect record files (notes file, contacts caches, opportunities files)",
          &recordsCommand},
+        {"tasks", "List the tasks the task pane shows, or a contact's tasks", &tasksCommand},
     };
     return list;
 }

@@ -2,8 +2,14 @@
 
 #include "Clock.h"
 #include "Command.h"
+#include "ContactItem.h"
 #include "DemoFill.h"
+#include "DemoNotes.h"
+#include "Folder.h"
+#include "NotesFile.h"
 #include "OutlookError.h"
+#include "OutlookSession.h"
+#include "PimStore.h"
 
 #include <QDir>
 #include <cstdio>
@@ -18,7 +24,8 @@ QString usage()
     const demo::Counts defaults;
     return QStringLiteral(
                "Usage: kestrova-tool demo [--contacts N] [--tasks N] [--events N] [--mails N]\n"
-               "                          [--journal N] [--seed S] [--today DATE] [--store DIR]\n"
+               "                          [--journal N] [--notes N] [--notes-file FILE]\n"
+               "                          [--seed S] [--today DATE] [--store DIR]\n"
                "\n"
                "Fill the PIM store with believable made-up data, each kind in its folder of\n"
                "\"Personal Folders\": people, most of them at companies, with job titles,\n"
@@ -31,6 +38,9 @@ QString usage()
                "  --events N    calendar events (default %3)\n"
                "  --mails N     received messages in the Inbox (default %4)\n"
                "  --journal N   journal entries (default %5)\n"
+               "  --notes N     notes of formatted text for the contacts of the Contacts\n"
+               "                folder, in the notes file (default 0)\n"
+               "  --notes-file FILE  the notes file (default: the program's, now %7)\n"
                "  --seed S      a whole number that picks the data (default 1): the same seed,\n"
                "                counts and day give the same items, file for file\n"
                "  --today DATE  the day (YYYY-MM-DD) the dates are spread around (default today)\n"
@@ -46,7 +56,8 @@ QString usage()
         .arg(defaults.events)
         .arg(defaults.mails)
         .arg(defaults.journal)
-        .arg(QDir::toNativeSeparators(configuredStoreRoot()));
+        .arg(QDir::toNativeSeparators(configuredStoreRoot()))
+        .arg(QDir::toNativeSeparators(NotesFile::configuredPath()));
 }
 
 int wrongUsage(const QString& problem)
@@ -91,6 +102,43 @@ demo::Progress progressReport(const demo::Counts& counts)
     };
 }
 
+// Notes for the contacts of the store's Contacts folder; -1 after saying
+// why when they could not be written.
+int addNotes(const QString& root, const QString& notesPath, int count, quint64 seed,
+             const QDate& today)
+{
+    std::vector<DemoNotes::Owner> owners;
+    try {
+        PimStore store(root);
+        const Items items = store.folders(QStringLiteral("Personal Folders"))
+                                ->folders(QStringLiteral("Contacts"))
+                                ->items();
+        for (const auto& item : items) {
+            const auto& contact = static_cast<const ContactItem&>(*item);
+            owners.push_back({OutlookSession::contactKeyOf(contact.entryId()),
+                              contact.companyName(), contact.fileAs()});
+        }
+    } catch (const OutlookError& error) {
+        complain(error.message());
+        return -1;
+    }
+    if (owners.empty()) {
+        complain(QStringLiteral("the Contacts folder has no contacts to write notes for"));
+        return -1;
+    }
+    NotesFile file;
+    if (const auto answer = file.open(notesPath); answer != records::Ok || !file.isWritable()) {
+        complain(QStringLiteral("cannot write the notes file \"%1\": %2")
+                     .arg(notesPath, records::describe(answer == records::Ok ? records::CannotWrite
+                                                                             : answer)));
+        return -1;
+    }
+    const int written = DemoNotes::fill(file, owners, count, seed, today);
+    if (written < 0)
+        complain(QStringLiteral("writing the notes file \"%1\" failed").arg(notesPath));
+    return written;
+}
+
 } // namespace
 
 int demoCommand(const QStringList& arguments)
@@ -99,6 +147,8 @@ int demoCommand(const QStringList& arguments)
     quint64 seed = 1;
     QDate today;
     QString root;
+    int notes = 0;
+    QString notesFile = NotesFile::configuredPath();
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
@@ -116,6 +166,7 @@ int demoCommand(const QStringList& arguments)
                      : option == QLatin1String("--events")  ? &counts.events
                      : option == QLatin1String("--mails")   ? &counts.mails
                      : option == QLatin1String("--journal") ? &counts.journal
+                     : option == QLatin1String("--notes")   ? &notes
                                                             : nullptr;
         if (count) {
             *count = value.toInt(&ok);
@@ -135,6 +186,8 @@ int demoCommand(const QStringList& arguments)
                     QStringLiteral("--today takes a date as YYYY-MM-DD, not \"%1\"").arg(value));
         } else if (option == QLatin1String("--store")) {
             root = value;
+        } else if (option == QLatin1String("--notes-file")) {
+            notesFile = value;
         } else {
             return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(option));
         }
@@ -162,8 +215,16 @@ int demoCommand(const QStringList& arguments)
         report += QStringLiteral("%1 %2 in %3\n")
                       .arg(f.count, 7)
                       .arg(plural(f.kind, f.count), f.folderPath);
-    if (filled.empty())
+    if (filled.empty() && notes == 0)
         report += QStringLiteral("      0 items: nothing to write\n");
+    if (notes > 0) {
+        const int written = addNotes(root, notesFile, notes, seed, today);
+        if (written < 0)
+            return Failure;
+        report += QStringLiteral("%1 notes in %2\n")
+                      .arg(written, 7)
+                      .arg(QDir::toNativeSeparators(notesFile));
+    }
     print(report);
     return Success;
 }

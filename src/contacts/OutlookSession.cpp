@@ -88,7 +88,7 @@ QString OutlookSession::prefixOf(const QString& entryId)
     return entryId.size() > LongEntryId ? entryId.left(PrefixLength) : QString();
 }
 
-QString OutlookSession::contactKeyOf(const QString& entryId) const
+QString OutlookSession::contactKeyOf(const QString& entryId)
 {
     return entryId.size() > LongEntryId ? entryId.mid(PrefixLength) : entryId;
 }

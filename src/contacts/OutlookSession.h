@@ -56,7 +56,7 @@ public:
     // The contact of a contact key; throws OutlookError when it is gone.
     std::shared_ptr<ContactItem> openContactItem(const QString& contactKey);
     // A contact's key from its EntryID (the EntryID less the prefix).
-    QString contactKeyOf(const QString& entryId) const;
+    static QString contactKeyOf(const QString& entryId);
 
     // The first 80 characters of an EntryID longer than 100, else empty.
     static QString prefixOf(const QString& entryId);

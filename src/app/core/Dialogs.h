@@ -34,6 +34,14 @@ struct MessageBoxAnswer
     std::optional<QString> input;
 };
 
+// What the font dialog with its effects answers: the font (name, size,
+// weight, italic, strike-through, underline) and the text colour.
+struct FontChoice
+{
+    QFont font;
+    QColor colour;
+};
+
 // Every question the program puts to the person goes through here, so that
 // tests can answer them (ScriptedDialogs) while the program shows real
 // windows (QtDialogs).
@@ -62,6 +70,12 @@ public:
     virtual bool chooseFont(QWidget* parent, QFont& font, const QString& title) = 0;
     virtual bool chooseColour(QWidget* parent, QColor& colour, const QString& title) = 0;
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
+    // The font dialog for text: scalable fonts only, with the effects
+    // strike-through, underline and colour. Answered like chooseFont.
+    virtual bool chooseFontAndColour(QWidget* parent, FontChoice& choice, const QString& title) = 0;
+    // The colour dialog with the basic colours only (no custom colours to
+    // define). Answered like chooseColour.
+    virtual bool chooseBasicColour(QWidget* parent, QColor& colour, const QString& title) = 0;
 
     // The dialogs in use: QtDialogs unless replaced.
     static Dialogs& instance();

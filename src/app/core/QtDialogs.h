@@ -19,4 +19,6 @@ public:
     bool chooseFont(QWidget* parent, QFont& font, const QString& title) override;
     bool chooseColour(QWidget* parent, QColor& colour, const QString& title) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    bool chooseFontAndColour(QWidget* parent, FontChoice& choice, const QString& title) override;
+    bool chooseBasicColour(QWidget* parent, QColor& colour, const QString& title) override;
 };

@@ -88,11 +88,22 @@ void ScriptedDialogs::expectPrinterSetup(bool accepted)
     m_printerSetupAnswers.enqueue(accepted);
 }
 
+void ScriptedDialogs::expectFontChoice(const std::optional<FontChoice>& choice)
+{
+    m_fontChoiceAnswers.enqueue(choice);
+}
+
+void ScriptedDialogs::expectBasicColour(const std::optional<QColor>& colour)
+{
+    m_basicColourAnswers.enqueue(colour);
+}
+
 int ScriptedDialogs::pendingAnswers() const
 {
     return int(m_messageBoxAnswers.size() + m_noticeAnswers.size() + m_openFileAnswers.size() +
                m_saveFileAnswers.size() + m_fontAnswers.size() + m_colourAnswers.size() +
-               m_printerSetupAnswers.size());
+               m_printerSetupAnswers.size() + m_fontChoiceAnswers.size() +
+               m_basicColourAnswers.size());
 }
 
 void ScriptedDialogs::unscripted(const QString& what)
@@ -190,4 +201,32 @@ bool ScriptedDialogs::printerSetup(QWidget*, QPrinter&)
         return false;
     }
     return m_printerSetupAnswers.dequeue();
+}
+
+bool ScriptedDialogs::chooseFontAndColour(QWidget*, FontChoice& choice, const QString& title)
+{
+    m_fontChoices << FontChoiceRequest{choice, title};
+    if (m_fontChoiceAnswers.isEmpty()) {
+        unscripted(QStringLiteral("font and colour \"%1\"").arg(title));
+        return false;
+    }
+    const std::optional<FontChoice> chosen = m_fontChoiceAnswers.dequeue();
+    if (!chosen)
+        return false;
+    choice = *chosen;
+    return true;
+}
+
+bool ScriptedDialogs::chooseBasicColour(QWidget*, QColor& colour, const QString& title)
+{
+    m_basicColours << ColourRequest{colour, title};
+    if (m_basicColourAnswers.isEmpty()) {
+        unscripted(QStringLiteral("basic colour \"%1\"").arg(title));
+        return false;
+    }
+    const std::optional<QColor> chosen = m_basicColourAnswers.dequeue();
+    if (!chosen)
+        return false;
+    colour = *chosen;
+    return true;
 }

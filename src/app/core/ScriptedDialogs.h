@@ -38,6 +38,11 @@ public:
         QFont font;
         QString title;
     };
+    struct FontChoiceRequest
+    {
+        FontChoice choice;
+        QString title;
+    };
     struct ColourRequest
     {
         QColor colour;
@@ -73,6 +78,8 @@ public:
     void expectFont(const std::optional<QFont>& font);      // nullopt: cancelled
     void expectColour(const std::optional<QColor>& colour); // nullopt: cancelled
     void expectPrinterSetup(bool accepted);
+    void expectFontChoice(const std::optional<FontChoice>& choice); // nullopt: cancelled
+    void expectBasicColour(const std::optional<QColor>& colour);    // nullopt: cancelled
 
     // What was asked, in order.
     const QList<MessageBoxRequest>& messageBoxes() const { return m_messageBoxes; }
@@ -82,6 +89,8 @@ public:
     const QList<FontRequest>& fontRequests() const { return m_fonts; }
     const QList<ColourRequest>& colourRequests() const { return m_colours; }
     int printerSetupRequests() const { return m_printerSetups; }
+    const QList<FontChoiceRequest>& fontChoiceRequests() const { return m_fontChoices; }
+    const QList<ColourRequest>& basicColourRequests() const { return m_basicColours; }
 
     // Scripted answers not yet used, and the questions that found none.
     int pendingAnswers() const;
@@ -99,6 +108,8 @@ public:
     bool chooseFont(QWidget* parent, QFont& font, const QString& title) override;
     bool chooseColour(QWidget* parent, QColor& colour, const QString& title) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    bool chooseFontAndColour(QWidget* parent, FontChoice& choice, const QString& title) override;
+    bool chooseBasicColour(QWidget* parent, QColor& colour, const QString& title) override;
 
 private:
     void unscripted(const QString& what);
@@ -110,6 +121,8 @@ private:
     QQueue<std::optional<QFont>> m_fontAnswers;
     QQueue<std::optional<QColor>> m_colourAnswers;
     QQueue<bool> m_printerSetupAnswers;
+    QQueue<std::optional<FontChoice>> m_fontChoiceAnswers;
+    QQueue<std::optional<QColor>> m_basicColourAnswers;
 
     QList<MessageBoxRequest> m_messageBoxes;
     QList<Notice> m_notices;
@@ -118,5 +131,7 @@ private:
     QList<FontRequest> m_fonts;
     QList<ColourRequest> m_colours;
     int m_printerSetups = 0;
+    QList<FontChoiceRequest> m_fontChoices;
+    QList<ColourRequest> m_basicColours;
     QStringList m_unexpected;
 };

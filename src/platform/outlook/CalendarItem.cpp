@@ -257,12 +257,26 @@ bool CalendarItem::reload()
     if (!incidence)
         return false;
     m_summary = incidence->summary();
+    // The parser drops blanks at the ends of a value; a subject typed on
+    // after a prefix such as "Smith, John : " keeps them as written.
+    const int summary = find(QStringLiteral("SUMMARY"));
+    if (summary >= 0) {
+        const QString written = VCard::unescape(m_lines.at(summary).value);
+        if (written != m_summary && written.trimmed() == m_summary.trimmed())
+            m_summary = written;
+    }
     m_description = incidence->description();
     m_location = incidence->location();
     m_start = incidence->dtStart().toLocalTime();
     m_priority = incidence->priority();
-    if (const auto event = incidence.dynamicCast<KCalendarCore::Event>())
-        m_end = event->dtEnd().toLocalTime();
+    if (const auto event = incidence.dynamicCast<KCalendarCore::Event>()) {
+        // KCalendarCore gives an all-day event's last day as its end; End is
+        // the moment the event is over: the start of the day after.
+        if (event->allDay())
+            m_end = QDateTime(event->dtEnd().date().addDays(1), QTime(0, 0));
+        else
+            m_end = event->dtEnd().toLocalTime();
+    }
     if (const auto todo = incidence.dynamicCast<KCalendarCore::Todo>()) {
         m_hasDue = todo->hasDueDate();
         m_due = todo->dtDue().toLocalTime();

@@ -258,6 +258,64 @@ private slots:
         QCOMPARE(e->start(), start.addSecs(-3600));
     }
 
+    // End is the moment an event is over: for an all-day event the start of
+    // the day after its last day, whichever way the file gives its length.
+    void eventEnd_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        const QDate day(2026, 12, 14);
+        QTest::newRow("one day") << QByteArray("DTSTART;VALUE=DATE:20261214\r\n"
+                                               "DTEND;VALUE=DATE:20261215\r\n")
+                                 << QDateTime(day, QTime(0, 0))
+                                 << QDateTime(day.addDays(1), QTime(0, 0));
+        QTest::newRow("two days") << QByteArray("DTSTART;VALUE=DATE:20261214\r\n"
+                                                "DTEND;VALUE=DATE:20261216\r\n")
+                                  << QDateTime(day, QTime(0, 0))
+                                  << QDateTime(day.addDays(2), QTime(0, 0));
+        QTest::newRow("no end") << QByteArray("DTSTART;VALUE=DATE:20261214\r\n")
+                                << QDateTime(day, QTime(0, 0))
+                                << QDateTime(day.addDays(1), QTime(0, 0));
+        QTest::newRow("by duration")
+            << QByteArray("DTSTART;VALUE=DATE:20261214\r\n"
+                          "DURATION:P3D\r\n")
+            << QDateTime(day, QTime(0, 0)) << QDateTime(day.addDays(3), QTime(0, 0));
+        QTest::newRow("timed") << QByteArray("DTSTART:20261214T090000\r\n"
+                                             "DTEND:20261214T103000\r\n")
+                               << QDateTime(day, QTime(9, 0)) << QDateTime(day, QTime(10, 30));
+    }
+    void eventEnd()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        const auto event = std::dynamic_pointer_cast<AppointmentItem>(CalendarItem::fromData(
+            nullptr, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e\r\n"
+                     "DTSTAMP:20260101T000000Z\r\n" +
+                         lines + "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+        QVERIFY(event);
+        QCOMPARE(event->start(), start);
+        QCOMPARE(event->end(), end);
+    }
+
+    // A subject keeps the blanks at its ends: new linked items start as
+    // "Smith, John : " and the person types on after the space.
+    void subjectKeepsEndBlanks()
+    {
+        StoreFixture fx;
+        PimStore pim(fx.root);
+        Folder* tasks =
+            pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Tasks"));
+        auto task = std::dynamic_pointer_cast<TaskItem>(tasks->createItem(ItemKind::Task));
+        task->setSubject(QStringLiteral("Smith, John : "));
+        QCOMPARE(task->subject(), QStringLiteral("Smith, John : "));
+        task->save();
+        PimStore again(fx.root);
+        QCOMPARE(only<TaskItem>(again, QStringLiteral("Tasks"))->subject(),
+                 QStringLiteral("Smith, John : "));
+    }
+
     void journalEntry()
     {
         StoreFixture fx;

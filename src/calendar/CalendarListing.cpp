@@ -1,0 +1,35 @@
+#include "CalendarListing.h"
+
+#include "AppointmentItem.h"
+#include "Folder.h"
+#include "PlannerForms.h"
+
+namespace CalendarListing {
+
+PairedList fill(const Items& items, const QString& dateText, int windowDays)
+{
+    PairedList list;
+    const QDate first = PlannerForms::parseDate(dateText);
+    if (!first.isValid() || windowDays < 1)
+        return list;
+    // From the first day's 12:00 AM to 11:59 PM of the last, compared to the
+    // minute, is every start on those days. Comparing local dates directly
+    // rather than through a Restrict filter text keeps a week of a large
+    // calendar fast (the filter converts every start to seconds twice) and
+    // does not depend on how the locale writes dates.
+    const QDate last = first.addDays(windowDays - 1);
+    for (const std::shared_ptr<Item>& item : items) {
+        const auto* event = dynamic_cast<const AppointmentItem*>(item.get());
+        if (!event)
+            continue;
+        const QDateTime start = event->start();
+        const QDate startDay = start.date();
+        if (!start.isValid() || startDay < first || startDay > last)
+            continue;
+        list.add(PlannerForms::eventLine(start, event->subject(), windowDays), event->entryId());
+    }
+    list.sort();
+    return list;
+}
+
+} // namespace CalendarListing

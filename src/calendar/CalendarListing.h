@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PairedList.h"
+
+#include <QString>
+
+class Items;
+
+// Which events the calendar list shows for a date text and a horizon of
+// days, and their lines in display order.
+namespace CalendarListing {
+
+// The events of items starting on the date of dateText (the short date
+// form) or on the horizon's further days, from 12:00 AM of the first to
+// 11:59 PM of the last, sorted. Empty when the text is not a date, and with
+// a horizon of 0 or less, whose range ends before it starts.
+PairedList fill(const Items& items, const QString& dateText, int windowDays);
+
+} // namespace CalendarListing

@@ -1,0 +1,65 @@
+#include "ContactMatch.h"
+
+#include "AppointmentItem.h"
+#include "Folder.h"
+#include "PlannerForms.h"
+#include "TaskItem.h"
+
+namespace ContactMatch {
+
+QString placeholder()
+{
+    return QStringLiteral("No contact selected, use the down arrow");
+}
+
+bool isSelected(const QString& name)
+{
+    return !name.isEmpty() && name != placeholder();
+}
+
+QString linkPrefix(const QString& fileAs, const QString& company, bool linkCompany)
+{
+    if (linkCompany)
+        return company + QStringLiteral(" (") + fileAs + QStringLiteral(") : ");
+    return fileAs + QStringLiteral(" : ");
+}
+
+bool matches(const QString& subject, const QString& searchText)
+{
+    return subject.contains(searchText, Qt::CaseSensitive);
+}
+
+PairedList tasksOf(const Items& items, const QString& searchText, const QDate& today)
+{
+    PairedList list;
+    if (!isSelected(searchText))
+        return list;
+    for (const std::shared_ptr<Item>& item : items) {
+        const auto* task = dynamic_cast<const TaskItem*>(item.get());
+        if (!task || !matches(task->subject(), searchText))
+            continue;
+        list.add(
+            PlannerForms::taskLine(task->importance(), task->dueDate(), task->subject(), today),
+            task->entryId());
+    }
+    list.sort();
+    return list;
+}
+
+PairedList eventsOf(const Items& items, const QString& searchText)
+{
+    PairedList list;
+    if (!isSelected(searchText))
+        return list;
+    for (const std::shared_ptr<Item>& item : items) {
+        const auto* event = dynamic_cast<const AppointmentItem*>(item.get());
+        if (!event || !matches(event->subject(), searchText))
+            continue;
+        list.add(PlannerForms::contactEventLine(event->start(), event->subject()),
+                 event->entryId());
+    }
+    list.sort();
+    return list;
+}
+
+} // namespace ContactMatch

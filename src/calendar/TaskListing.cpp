@@ -1,0 +1,53 @@
+#include "TaskListing.h"
+
+#include "Folder.h"
+#include "PlannerForms.h"
+#include "TaskItem.h"
+#include "TaskStatus.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTaskListing, "kestrova.calendar.tasks")
+
+namespace TaskListing {
+
+double horizonDay(const QDateTime& now, double windowDays)
+{
+    const qint64 nearestDay = now.date().toJulianDay() + (now.time().hour() >= 12 ? 1 : 0);
+    return double(nearestDay) + windowDays - 1;
+}
+
+bool withinHorizon(const QDateTime& due, double horizonDay)
+{
+    if (!due.isValid() || due.date() == TaskItem::noDate().date())
+        return true;
+    // A due date is a whole day: a task due on the horizon day is listed
+    // whatever time its file gives.
+    return double(due.date().toJulianDay()) <= horizonDay;
+}
+
+PairedList fill(const Items& items, int code, const QDateTime& now, double windowDays)
+{
+    PairedList list;
+    Items chosen = items;
+    if (const std::optional<QString> filter = TaskStatus::filter(code))
+        chosen = items.restrict(*filter);
+    const double horizon = horizonDay(now, windowDays);
+    const QDate today = now.date();
+    for (const std::shared_ptr<Item>& item : chosen) {
+        const auto* task = dynamic_cast<const TaskItem*>(item.get());
+        if (!task) {
+            qCDebug(lcTaskListing) << "not a task:" << item->fileName();
+            continue;
+        }
+        const QDateTime due = task->dueDate();
+        if (!withinHorizon(due, horizon))
+            continue;
+        list.add(PlannerForms::taskLine(task->importance(), due, task->subject(), today),
+                 task->entryId());
+    }
+    list.sort();
+    return list;
+}
+
+} // namespace TaskListing

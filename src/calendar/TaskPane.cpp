@@ -1,0 +1,269 @@
+#include "TaskPane.h"
+
+#include "AppInfo.h"
+#include "Application.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "Folder.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "OutlookError.h"
+#include "OutlookSession.h"
+#include "PairedListView.h"
+#include "PimStore.h"
+#include "TaskItem.h"
+#include "TaskListing.h"
+#include "TaskStatus.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMenu>
+
+Q_LOGGING_CATEGORY(lcTaskPane, "kestrova.calendar.taskpane")
+
+namespace {
+constexpr int RefreshButton = 57;
+} // namespace
+
+TaskPane::TaskPane(MainForm& form, OutlookSession& session, QObject* parent)
+    : QObject(parent), m_form(form), m_c(form.controls()), m_session(session),
+      m_view(std::make_unique<PairedListView>(form.controls().taskEntryList))
+{
+    // An editable box whose text the program alone sets: it shows a
+    // contact's name in place of an entry during a contact listing.
+    QComboBox* status = m_c.taskStatus;
+    status->setEditable(true);
+    status->setInsertPolicy(QComboBox::NoInsert);
+    status->lineEdit()->setReadOnly(true);
+    status->setMaxVisibleItems(int(TaskStatus::entries().size()));
+    connect(status, qOverload<int>(&QComboBox::activated), this, [this] { refresh(); });
+
+    m_c.taskEntryList->setProperty("tag", QStringLiteral("List of Open Tasks as of Today"));
+    m_view->doubleClicked = [this] { ShowTask(); };
+    m_view->enterPressed = [this] { popupSelectedTask(); };
+    m_view->deletePressed = [this] { deleteSelectedTask(); };
+    m_view->menuRequested = [this](const QPoint& at) {
+        if (QMenu* menu = m_form.menus().menu(QStringLiteral("mTasks")))
+            menu->popup(at);
+    };
+}
+
+TaskPane::~TaskPane() = default;
+
+void TaskPane::attach()
+{
+    MainMenus& menus = m_form.menus();
+    menus.connectItem(QStringLiteral("mTasksList"), this, &TaskPane::displayTaskList);
+    menus.connectItem(QStringLiteral("mTasksPop"), this, &TaskPane::popupSelectedTask);
+    menus.connectItem(QStringLiteral("mTasksNew"), this, [this] {
+        if (newTask)
+            newTask();
+    });
+    menus.connectItem(QStringLiteral("mTasksPrint"), this, &TaskPane::PrintTask);
+    menus.connectItem(QStringLiteral("mTasksDelete"), this, &TaskPane::deleteSelectedTask);
+    menus.connectItem(QStringLiteral("mTasksCompleted"), this, &TaskPane::CompleteTask);
+    menus.connectItem(QStringLiteral("mTasksRefresh"), this, &TaskPane::refresh);
+
+    // The dispatcher saves pending note edits before each of these.
+    m_form.setToolCommand(54, [this] { displayTaskList(); });
+    m_form.setToolCommand(25, [this] { ShowTask(); });
+    m_form.setToolCommand(52, [this] {
+        if (newTask)
+            newTask();
+    });
+    m_form.setToolCommand(23, [this] { PrintTask(); });
+    m_form.setToolCommand(34, [this] { DeleteTask(); });
+    m_form.setToolCommand(RefreshButton, [this] { refresh(); });
+
+    MainFormHooks& hooks = m_form.hooks();
+    hooks.loadTaskStatus = [this] {
+        LoadTaskStatusList();
+        m_c.taskStatus->setCurrentIndex(TaskStatus::DefaultPosition);
+        refresh();
+    };
+    hooks.refreshTasks = [this] { refresh(); };
+}
+
+void TaskPane::checkEdits()
+{
+    callHook(m_form.hooks().checkEdits);
+}
+
+void TaskPane::tellFailure(const std::exception& error)
+{
+    qCWarning(lcTaskPane) << "task command failed:" << error.what();
+    Dialogs::instance().notice(&m_form, QMessageBox::Information, AppInfo::programTitle(),
+                               QString::fromStdString(error.what()), QMessageBox::Ok,
+                               QMessageBox::Ok);
+}
+
+// ------------------------------------------------------------------ the list
+
+void TaskPane::LoadTaskStatusList()
+{
+    QComboBox* status = m_c.taskStatus;
+    status->clear();
+    for (const TaskStatus::Entry& entry : TaskStatus::entries())
+        status->addItem(QString::fromLatin1(entry.text), entry.code);
+}
+
+void TaskPane::FillTaskList(int code)
+{
+    m_view->clear();
+    Folder* folder = m_session.tasksFolder();
+    if (!folder)
+        return;
+    try {
+        m_view->show(TaskListing::fill(folder->items(), code, Clock::now(), taskWindowDays()));
+    } catch (const std::exception& error) {
+        // The listing reports nothing; what could not be read stays out.
+        qCWarning(lcTaskPane) << "task list not filled:" << error.what();
+    }
+}
+
+void TaskPane::refresh()
+{
+    QComboBox* status = m_c.taskStatus;
+    if (status->count() == 0)
+        LoadTaskStatusList();
+    // A contact's name in the box (or no entry at all) returns to the default.
+    if (status->currentIndex() < 0 || status->currentIndex() >= status->count() ||
+        status->currentText() != status->itemText(status->currentIndex()))
+        status->setCurrentIndex(TaskStatus::DefaultPosition);
+    checkEdits();
+    m_showContactOnce = false;
+    FillTaskList(status->currentData().toInt());
+}
+
+void TaskPane::showListing(PairedList list, const QString& statusText)
+{
+    QComboBox* status = m_c.taskStatus;
+    status->setCurrentIndex(-1);
+    status->setEditText(statusText);
+    m_view->show(std::move(list));
+}
+
+void TaskPane::clearList()
+{
+    m_view->clear();
+}
+
+const PairedList& TaskPane::listed() const
+{
+    return m_view->list();
+}
+
+double TaskPane::taskWindowDays() const
+{
+    return m_windowDays ? *m_windowDays : m_form.taskWindowDays();
+}
+
+void TaskPane::setTaskWindowDays(double days)
+{
+    m_windowDays = days;
+    m_c.tasksFrame->setTitle(MainForm::horizonCaption(QStringLiteral("Tasks"), days));
+}
+
+// ------------------------------------------------------------------ commands
+
+void TaskPane::displayTaskList()
+{
+    checkEdits();
+    try {
+        m_session.resolveTasksFolder();
+        m_session.application()->displayFolder(m_session.tasksFolder());
+    } catch (const std::exception& error) {
+        tellFailure(error);
+    }
+}
+
+bool TaskPane::hasSelection() const
+{
+    return m_view->selectedEntryId().has_value();
+}
+
+std::shared_ptr<TaskItem> TaskPane::selectedTask() const
+{
+    const std::optional<QString> entryId = m_view->selectedEntryId();
+    if (!entryId)
+        return nullptr;
+    if (!m_session.nameSpace())
+        throw OutlookError(QStringLiteral("There is no open store."));
+    auto task = std::dynamic_pointer_cast<TaskItem>(
+        m_session.nameSpace()->getItemFromID(*entryId, m_session.tasksStoreId()));
+    if (!task)
+        throw OutlookError(QStringLiteral("The selected item is not a task."));
+    return task;
+}
+
+void TaskPane::runOnSelected(const std::function<void(TaskItem&)>& action)
+{
+    try {
+        if (const std::shared_ptr<TaskItem> task = selectedTask())
+            action(*task);
+    } catch (const std::exception& error) {
+        // The task may have gone since the list was filled (deleted in its
+        // window or by a sync tool): say so rather than fail silently.
+        tellFailure(error);
+    }
+}
+
+void TaskPane::popupSelectedTask()
+{
+    checkEdits();
+    ShowTask();
+}
+
+void TaskPane::deleteSelectedTask()
+{
+    checkEdits();
+    DeleteTask();
+}
+
+void TaskPane::ShowTask()
+{
+    runOnSelected(
+        [this](TaskItem& task) { m_session.application()->displayItem(task.shared_from_this()); });
+}
+
+void TaskPane::PrintTask()
+{
+    runOnSelected(
+        [this](TaskItem& task) { m_session.application()->printOut(task.shared_from_this()); });
+}
+
+void TaskPane::CompleteTask()
+{
+    bool done = false;
+    runOnSelected([&done](TaskItem& task) {
+        task.markComplete();
+        // The object model's items are copies: the change reaches the
+        // folder (and the refreshed list) only when saved.
+        task.save();
+        done = true;
+    });
+    if (done)
+        m_form.dispatchToolButton(RefreshButton);
+}
+
+void TaskPane::DeleteTask()
+{
+    if (!hasSelection())
+        return;
+    ShowMessageBox(true, true, false, false, QStringLiteral("Trash"), QStringLiteral("Delete "),
+                   QStringLiteral("Delete Selected Task ... Are You Sure?"));
+    if (MessageBoxResult::answer() == QLatin1String("No")) {
+        m_c.taskEntryList->setFocus();
+        return;
+    }
+    bool deleted = false;
+    runOnSelected([&deleted](TaskItem& task) {
+        task.Delete();
+        deleted = true;
+    });
+    if (deleted)
+        m_form.dispatchToolButton(RefreshButton);
+}

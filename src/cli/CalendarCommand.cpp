@@ -1,0 +1,149 @@
+// kestrova-tool calendar: the lines the calendar pane shows for the
+// program's calendar folder, for a date and horizon, or a contact's events.
+
+#include "CalendarListing.h"
+#include "Clock.h"
+#include "Command.h"
+#include "ContactMatch.h"
+#include "DateForms.h"
+#include "Folder.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+#include "PlannerForms.h"
+#include "SettingKeys.h"
+#include "SettingValues.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+namespace K = SettingKeys;
+
+QString usage()
+{
+    return QStringLiteral(
+               "Usage: kestrova-tool calendar [--store DIR] [--date DATE] [--days N]\n"
+               "                              [--contact TEXT]\n"
+               "\n"
+               "Print the lines the calendar pane shows for the program's calendar folder\n"
+               "(the \"CalendarFolder\" setting), in the pane's order: the events starting\n"
+               "on the date or within the horizon from it, each with its start time (12-hour\n"
+               "clock) and subject, the start date in front when the horizon is more than a\n"
+               "day. Inside a subject a tab, line feed, carriage return and backslash are\n"
+               "written \\t, \\n, \\r and \\\\.\n"
+               "\n"
+               "  --store DIR     the store root (default: the program's)\n"
+               "  --date DATE     the first day, in the locale's short date form, now %1\n"
+               "                  (default: today)\n"
+               "  --days N        the horizon in days (default: the \"CalendarWindowDays\"\n"
+               "                  setting, else 1); 0 lists nothing\n"
+               "  --contact TEXT  instead, every event whose subject contains TEXT (letter\n"
+               "                  case counts), whatever its date\n"
+               "\n"
+               "Nothing is changed. Exit status: 0 success, 1 the folder does not resolve,\n"
+               "2 wrong usage.\n")
+        .arg(DateForms::shortDate(Clock::today()));
+}
+
+int wrongUsage(const QString& problem)
+{
+    complain(QStringLiteral("calendar: ") + problem);
+    const QByteArray text = usage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+Folder* resolve(PimStore& pim, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        throw OutlookError(QStringLiteral("the path names no folder"));
+    Folder* folder = pim.folders(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        folder = folder->folders(parts.at(i));
+    return folder;
+}
+
+} // namespace
+
+int calendarCommand(const QStringList& arguments)
+{
+    QString root, contact, date;
+    bool byContact = false;
+    std::optional<int> days;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            print(usage());
+            return Success;
+        }
+        const bool takesValue =
+            argument == QLatin1String("--store") || argument == QLatin1String("--date") ||
+            argument == QLatin1String("--days") || argument == QLatin1String("--contact");
+        if (!takesValue)
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        if (++i >= arguments.size())
+            return wrongUsage(argument + QStringLiteral(" needs a value"));
+        const QString& value = arguments.at(i);
+        bool ok = true;
+        if (argument == QLatin1String("--store")) {
+            root = value;
+        } else if (argument == QLatin1String("--date")) {
+            if (!PlannerForms::parseDate(value).isValid())
+                return wrongUsage(QStringLiteral("\"%1\" is no date; write it as %2")
+                                      .arg(value, DateForms::shortDate(Clock::today())));
+            date = value;
+        } else if (argument == QLatin1String("--days")) {
+            days = value.toInt(&ok);
+            if (!ok)
+                return wrongUsage(QStringLiteral("\"%1\" is no whole number of days").arg(value));
+        } else {
+            contact = value;
+            byContact = true;
+        }
+    }
+    if (byContact && contact.isEmpty())
+        return wrongUsage(QStringLiteral("--contact needs a text to look for"));
+    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
+        complain(emptyStoreRootSetting());
+        return Failure;
+    }
+    if (!QFileInfo(root).isDir()) {
+        complain(
+            QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root)));
+        return Failure;
+    }
+    const QString path = ReadSetting(K::App::Main, K::Section::Main, K::CalendarFolder,
+                                     QStringLiteral("Personal Folders/Calendar"));
+    if (!days)
+        days = SettingValues::wholeNumber(
+                   SettingValues::leadingNumber(ReadSetting(
+                       K::App::Main, K::Section::Main, K::CalendarWindowDays, QStringLiteral("1"))))
+                   .toInt();
+    if (date.isEmpty())
+        date = DateForms::shortDate(Clock::today());
+
+    PimStore pim(root);
+    PairedList list;
+    try {
+        const Items items = resolve(pim, path)->items();
+        list = byContact ? ContactMatch::eventsOf(items, contact)
+                         : CalendarListing::fill(items, date, *days);
+    } catch (const OutlookError& error) {
+        complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
+        return Failure;
+    }
+    QString out;
+    for (const PairedList::Row& row : list.rows())
+        out += escaped(row.line) + QLatin1Char('\n');
+    print(out);
+    return Success;
+}
+
+} // namespace cli

@@ -1,0 +1,186 @@
+// kestrova-tool contacts: list the active contacts folder's contacts from its
+// contacts cache, as the program's contact list shows them.
+
+#include "AppPaths.h"
+#include "Command.h"
+#include "ContactItem.h"
+#include "ContactOrder.h"
+#include "ContactsCache.h"
+#include "Folder.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+#include "SettingKeys.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+namespace K = SettingKeys;
+
+QString usage()
+{
+    return QStringLiteral(
+               "Usage: kestrova-tool contacts [--company NAME | --no-company] [--rescan]\n"
+               "                              [--store DIR]\n"
+               "\n"
+               "List the contacts of the program's contacts folder (the \"ContactFolder\"\n"
+               "setting) from its contacts cache, in the order of the program's contact\n"
+               "list, one a line: the File As name, the company and the contact key,\n"
+               "separated by tabs. Inside a name a tab, line feed, carriage return and\n"
+               "backslash are written \\t, \\n, \\r and \\\\. A missing cache is built from\n"
+               "the folder first, as the program builds it.\n"
+               "\n"
+               "  --company NAME  only the contacts of that company (exact, case and all)\n"
+               "  --no-company    only the contacts without a company\n"
+               "  --rescan        build the cache afresh from the folder first\n"
+               "  --store DIR     the store root (default: the program's, now %1)\n"
+               "\n"
+               "The cache lives beside the notes file (the \"Notes DB File\" setting).\n"
+               "Exit status: 0 success, 1 the folder or the cache could not be read or\n"
+               "written, 2 wrong usage.\n")
+        .arg(QDir::toNativeSeparators(configuredStoreRoot()));
+}
+
+int wrongUsage(const QString& problem)
+{
+    complain(QStringLiteral("contacts: ") + problem);
+    const QByteArray text = usage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+QString readMain(const char* key)
+{
+    return ReadSetting(QLatin1String(K::App::Main), QLatin1String(K::Section::Main),
+                       QLatin1String(key), QString());
+}
+
+// The folder of the notes file, where the program keeps its contacts caches.
+QString notesFolder()
+{
+    QString notesFile = readMain(K::NotesDbFile);
+    if (notesFile.isEmpty())
+        notesFile = QDir(AppPaths::dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"));
+    const int slash = notesFile.lastIndexOf(QLatin1Char('/'));
+    return slash >= 0 ? notesFile.left(slash + 1) : QString();
+}
+
+// The program's folder path rule: the first name a store, each further name
+// a folder inside the one before.
+Folder* resolve(PimStore& pim, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        throw OutlookError(QStringLiteral("the path names no folder"));
+    Folder* folder = pim.folders(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        folder = folder->folders(parts.at(i));
+    return folder;
+}
+
+// The contact key of an EntryID, as the program shortens it: an identifier
+// longer than 100 characters loses its first 80 (the folder's part).
+QString contactKeyOf(const QString& entryId)
+{
+    return entryId.size() > 100 ? entryId.mid(80) : entryId;
+}
+
+} // namespace
+
+int contactsCommand(const QStringList& arguments)
+{
+    QString root;
+    std::optional<QString> company;
+    bool noCompany = false;
+    bool rescan = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            print(usage());
+            return Success;
+        }
+        if (argument == QLatin1String("--rescan")) {
+            rescan = true;
+        } else if (argument == QLatin1String("--no-company")) {
+            noCompany = true;
+        } else if (argument == QLatin1String("--company") || argument == QLatin1String("--store")) {
+            if (++i >= arguments.size())
+                return wrongUsage(QStringLiteral("%1 needs a value").arg(argument));
+            if (argument == QLatin1String("--company"))
+                company = arguments.at(i);
+            else
+                root = arguments.at(i);
+        } else {
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        }
+    }
+    if (company && noCompany)
+        return wrongUsage(QStringLiteral("--company and --no-company exclude each other"));
+    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
+        complain(emptyStoreRootSetting());
+        return Failure;
+    }
+    const QString path = readMain(K::ContactFolder);
+    if (path.isEmpty()) {
+        complain(QStringLiteral("contacts: no contacts folder is set (the \"ContactFolder\" "
+                                "setting); start the program once to choose one"));
+        return Failure;
+    }
+
+    ContactsCache cache(ContactsCache::fileFor(notesFolder(), path));
+    if (rescan || !cache.exists() || !cache.isUsable()) {
+        // The folder must resolve before the old cache is given up.
+        if (!QFileInfo(root).isDir()) {
+            complain(QStringLiteral("contacts: there is no store root at %1")
+                         .arg(QDir::toNativeSeparators(root)));
+            return Failure;
+        }
+        PimStore pim(root);
+        try {
+            Folder* folder = resolve(pim, path);
+            cache.build(folder, &contactKeyOf);
+        } catch (const OutlookError& error) {
+            complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));
+            return Failure;
+        }
+        if (!cache.isUsable()) {
+            complain(QStringLiteral("contacts: cannot write the contacts cache %1")
+                         .arg(QDir::toNativeSeparators(cache.path())));
+            return Failure;
+        }
+    }
+
+    const std::vector<CachedContact> contacts = cache.load();
+    QStringList names;
+    names.reserve(qsizetype(contacts.size()));
+    for (const CachedContact& contact : contacts)
+        names.append(contact.fileAs);
+
+    QString out;
+    for (const int i : ContactOrder::sorted(names)) {
+        const CachedContact& contact = contacts[size_t(i)];
+        ContactIdentity identity;
+        const bool parsed = ContactIdentity::parse(contact.identity, identity);
+        // The company filter goes by the identity's company, as the list's does.
+        if (company && (!parsed || identity.company != *company))
+            continue;
+        if (noCompany && (!parsed || !identity.company.isEmpty()))
+            continue;
+        out += escaped(contact.fileAs) + QLatin1Char('\t') + escaped(contact.company) +
+               QLatin1Char('\t') + escaped(identity.contactKey) + QLatin1Char('\n');
+        if (out.size() > 65536) {
+            print(out);
+            out.clear();
+        }
+    }
+    print(out);
+    return Success;
+}
+
+} // namespace cli

@@ -1,0 +1,104 @@
+// kestrova-tool notes: back the notes up into readable files and restore them.
+
+#include "Command.h"
+#include "NotesBackup.h"
+#include "NotesFile.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral(
+               "Usage: kestrova-tool notes export DIR [--file NOTESFILE]\n"
+               "       kestrova-tool notes import DIR [--file NOTESFILE]\n"
+               "\n"
+               "export writes every note into DIR (new or empty): a folder per contact\n"
+               "holding each note as an .rtf file (opens in any word processor) and a .txt\n"
+               "file, and kestrova-notes.json with what a restore needs (keys, titles,\n"
+               "linked files). import restores such a backup into the notes file: notes\n"
+               "already there are left alone, so importing twice adds nothing twice; a note\n"
+               "whose key another note holds is added under a key of its own.\n"
+               "\n"
+               "  --file NOTESFILE  the notes file (default: the program's, now %1)\n"
+               "\n"
+               "Close Kestrova before an import. Exit status: 0 success, 1 failure,\n"
+               "2 wrong usage.\n")
+        .arg(QDir::toNativeSeparators(NotesFile::configuredPath()));
+}
+
+int wrongUsage(const QString& problem)
+{
+    complain(QStringLiteral("notes: ") + problem);
+    const QByteArray text = usage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+} // namespace
+
+int notesCommand(const QStringList& arguments)
+{
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        print(usage());
+        return Success;
+    }
+    QString action;
+    QString folder;
+    QString path = NotesFile::configuredPath();
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--file")) {
+            if (++i >= arguments.size())
+                return wrongUsage(QStringLiteral("--file needs a value"));
+            path = arguments.at(i);
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        } else if (action.isEmpty()) {
+            action = argument;
+        } else if (folder.isEmpty()) {
+            folder = argument;
+        } else {
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        }
+    }
+    if (action != QLatin1String("export") && action != QLatin1String("import"))
+        return wrongUsage(action.isEmpty() ? QStringLiteral("say export or import")
+                                           : QStringLiteral("no action \"%1\"").arg(action));
+    if (folder.isEmpty())
+        return wrongUsage(QStringLiteral("%1 needs a folder").arg(action));
+
+    const bool exporting = action == QLatin1String("export");
+    if (exporting && !QFile::exists(path)) {
+        complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
+        return Failure;
+    }
+    NotesFile notes;
+    if (const auto answer = notes.open(path); answer != records::Ok) {
+        complain(QStringLiteral("cannot open the notes file \"%1\": %2")
+                     .arg(path, records::describe(answer)));
+        return Failure;
+    }
+    const NotesBackup::Result result = exporting ? NotesBackup::exportNotes(notes, folder)
+                                                 : NotesBackup::importNotes(notes, folder);
+    if (!result.ok) {
+        complain(action + QStringLiteral(": ") + result.error);
+        return Failure;
+    }
+    if (exporting)
+        print(QStringLiteral("%1 notes exported to %2\n")
+                  .arg(result.written)
+                  .arg(QDir::toNativeSeparators(folder)));
+    else
+        print(QStringLiteral("%1 notes imported (%2 under a new key), %3 already there\n")
+                  .arg(result.written)
+                  .arg(result.renamed)
+                  .arg(result.skipped));
+    return Success;
+}
+
+} // namespace cli

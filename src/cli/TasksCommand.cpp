@@ -1,0 +1,145 @@
+// kestrova-tool tasks: the lines the task pane shows for the program's tasks
+// folder, by status and horizon, or a contact's tasks.
+
+#include "Clock.h"
+#include "Command.h"
+#include "ContactMatch.h"
+#include "Folder.h"
+#include "OutlookError.h"
+#include "PimStore.h"
+#include "SettingKeys.h"
+#include "SettingValues.h"
+#include "Settings.h"
+#include "TaskListing.h"
+#include "TaskStatus.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+namespace K = SettingKeys;
+
+QString usage()
+{
+    return QStringLiteral(
+        "Usage: kestrova-tool tasks [--store DIR] [--status CODE] [--days N]\n"
+        "                           [--contact TEXT]\n"
+        "\n"
+        "Print the lines the task pane shows for the program's tasks folder (the\n"
+        "\"TaskFolder\" setting), in the pane's order: importance, a tab, the due date\n"
+        "(today for a task without one), two spaces and the subject. Inside a subject\n"
+        "a tab, line feed, carriage return and backslash are written \\t, \\n, \\r, \\\\.\n"
+        "\n"
+        "  --store DIR     the store root (default: the program's)\n"
+        "  --status CODE   -1 every task, -2 every task not complete (default),\n"
+        "                  0 not started, 1 in progress, 2 complete, 3 waiting,\n"
+        "                  4 deferred\n"
+        "  --days N        the horizon in days (default: the \"TaskWindowDays\"\n"
+        "                  setting, else 5); tasks due later are left out\n"
+        "  --contact TEXT  instead, every task whose subject contains TEXT (letter\n"
+        "                  case counts), whatever its status and due date\n"
+        "\n"
+        "Nothing is changed. Exit status: 0 success, 1 the folder does not resolve,\n"
+        "2 wrong usage.\n");
+}
+
+int wrongUsage(const QString& problem)
+{
+    complain(QStringLiteral("tasks: ") + problem);
+    const QByteArray text = usage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+Folder* resolve(PimStore& pim, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        throw OutlookError(QStringLiteral("the path names no folder"));
+    Folder* folder = pim.folders(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        folder = folder->folders(parts.at(i));
+    return folder;
+}
+
+} // namespace
+
+int tasksCommand(const QStringList& arguments)
+{
+    QString root, contact;
+    bool byContact = false;
+    int code = TaskStatus::NotComplete;
+    std::optional<double> days;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            print(usage());
+            return Success;
+        }
+        const bool takesValue =
+            argument == QLatin1String("--store") || argument == QLatin1String("--status") ||
+            argument == QLatin1String("--days") || argument == QLatin1String("--contact");
+        if (!takesValue)
+            return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        if (++i >= arguments.size())
+            return wrongUsage(argument + QStringLiteral(" needs a value"));
+        const QString& value = arguments.at(i);
+        bool ok = true;
+        if (argument == QLatin1String("--store")) {
+            root = value;
+        } else if (argument == QLatin1String("--status")) {
+            code = value.toInt(&ok);
+            if (!ok || TaskStatus::positionOf(code) < 0)
+                return wrongUsage(QStringLiteral("\"%1\" is no status code").arg(value));
+        } else if (argument == QLatin1String("--days")) {
+            days = value.toDouble(&ok);
+            if (!ok)
+                return wrongUsage(QStringLiteral("\"%1\" is no number of days").arg(value));
+        } else {
+            contact = value;
+            byContact = true;
+        }
+    }
+    if (byContact && contact.isEmpty())
+        return wrongUsage(QStringLiteral("--contact needs a text to look for"));
+    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
+        complain(emptyStoreRootSetting());
+        return Failure;
+    }
+    if (!QFileInfo(root).isDir()) {
+        complain(
+            QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root)));
+        return Failure;
+    }
+    const QString path = ReadSetting(K::App::Main, K::Section::Main, K::TaskFolder,
+                                     QStringLiteral("Personal Folders/Tasks"));
+    if (!days)
+        days = SettingValues::leadingNumber(
+            ReadSetting(K::App::Main, K::Section::Main, K::TaskWindowDays, QStringLiteral("5")));
+
+    PimStore pim(root);
+    PairedList list;
+    try {
+        const Items items = resolve(pim, path)->items();
+        list = byContact ? ContactMatch::tasksOf(items, contact, Clock::today())
+                         : TaskListing::fill(items, code, Clock::now(), *days);
+    } catch (const OutlookError& error) {
+        complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
+        return Failure;
+    }
+    QString out;
+    for (const PairedList::Row& row : list.rows()) {
+        // The tab after the importance is the line's own; the subject's are escaped.
+        const int tab = int(row.line.indexOf(QLatin1Char('\t')));
+        out += row.line.left(tab + 1) + escaped(row.line.mid(tab + 1)) + QLatin1Char('\n');
+    }
+    print(out);
+    return Success;
+}
+
+} // namespace cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class CurrentContact;
+class MainForm;
+class NotesPane;
+
+// A note copied or cut for movement: what a paste writes for another
+// contact. It stays held after a paste and across contact changes.
+struct HeldNote
+{
+    QString company;
+    QString fileAs;
+    QString titleField;
+    QString contents;
+    bool isEmpty() const { return titleField.isEmpty(); }
+};
+
+// Creating, renaming and deleting the selected contact's notes and moving
+// notes between contacts. Titles are asked for in the main window's input
+// panel.
+class NoteCommands : public QObject
+{
+    Q_OBJECT
+public:
+    NoteCommands(MainForm& form, NotesPane& pane, CurrentContact& current);
+
+    // Connects the Notes menu, the toolbar buttons and the input panel.
+    void attach();
+
+    void newNote();
+    void renameNote();
+    void deleteNote();
+    void copyForMovement();
+    void cutForMovement();
+    void pasteNote();
+
+    const HeldNote& held() const { return m_held; }
+
+    // Inserts a time stamp at the insertion point of the note (editing).
+    std::function<void()> insertTimeStamp;
+
+private:
+    void panelAccepted(const QString& command, const QString& text);
+    void createNote(const QString& typed);
+    void renameTo(const QString& typed);
+    bool removeShownNote();
+    QString datePrefixed(const QString& title) const;
+
+    MainForm& m_form;
+    NotesPane& m_pane;
+    CurrentContact& m_current;
+    HeldNote m_held;
+};

@@ -1,0 +1,39 @@
+#include "NoteRecord.h"
+
+#include <QDate>
+
+namespace NoteTitle {
+
+QString titleOf(const QString& titleField)
+{
+    const int marker = titleField.indexOf(LinkMarker);
+    return marker < 0 ? titleField : titleField.left(marker);
+}
+
+QString linksOf(const QString& titleField)
+{
+    const int marker = titleField.indexOf(LinkMarker);
+    return marker < 0 ? QString() : titleField.mid(marker + LinkMarker.size());
+}
+
+QString join(const QString& title, const QString& links)
+{
+    return links.isEmpty() ? title : title + LinkMarker + links;
+}
+
+QString datePrefix(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("  ");
+}
+
+bool hasDatePrefix(const QString& title)
+{
+    return title.size() >= 8 && title.at(4) == QLatin1Char('/') && title.at(7) == QLatin1Char('/');
+}
+
+QString stripDatePrefix(const QString& title)
+{
+    return hasDatePrefix(title) ? title.mid(12) : title;
+}
+
+} // namespace NoteTitle

@@ -1,0 +1,112 @@
+#include "NotesSubsystem.h"
+
+#include "Editor.h"
+#include "EditorCommands.h"
+#include "EditorHost.h"
+#include "MainForm.h"
+#include "NoteCommands.h"
+#include "NotesPane.h"
+#include "RichText.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTextEdit>
+
+NotesSubsystem::NotesSubsystem(MainForm& form, CurrentContact& current)
+    : m_form(form), m_pane(std::make_unique<NotesPane>(form, current)),
+      m_commands(std::make_unique<NoteCommands>(form, *m_pane, current)),
+      m_editing(std::make_unique<EditorCommands>(form.controls().recordText, &form))
+{
+    showEditor = &Editor::edit;
+}
+
+NotesSubsystem::~NotesSubsystem() = default;
+
+void NotesSubsystem::attach()
+{
+    m_pane->attach();
+    m_commands->attach();
+    attachEditing();
+}
+
+void NotesSubsystem::attachEditing()
+{
+    EditorCommands* editing = m_editing.get();
+    QTextEdit* text = m_form.controls().recordText;
+    // Protected text refuses edits; a beep says so while typing.
+    auto* guard = new richtext::ProtectionGuard(text);
+    connect(guard, &richtext::ProtectionGuard::refused, this, [] { QApplication::beep(); });
+
+    m_pane->applyDefaultFont = [editing] { editing->applyDefaultFont(); };
+    m_pane->probeProtected = [editing](bool showMessage) { editing->probeProtected(!showMessage); };
+    m_pane->openEditor = [this] { openEditor(); };
+    m_commands->insertTimeStamp = [editing] { editing->insertTimeStamp(); };
+
+    // The note-text buttons (the dispatch saves first and checks for a note).
+    const std::pair<int, void (EditorCommands::*)()> buttons[] = {
+        {4, &EditorCommands::cut},
+        {5, &EditorCommands::copy},
+        {6, &EditorCommands::paste},
+        {7, &EditorCommands::deleteSelection},
+        {10, &EditorCommands::toggleBold},
+        {11, &EditorCommands::toggleItalic},
+        {12, &EditorCommands::toggleUnderline},
+        {1, &EditorCommands::applyDefaultFont},
+        {17, &EditorCommands::insertTimeStamp},
+        {36, &EditorCommands::copyEntireNote},
+    };
+    for (const auto& [index, command] : buttons)
+        m_form.setToolCommand(index, [editing, command = command] { (editing->*command)(); });
+    m_form.setToolCommand(9, [editing] { editing->chooseFont(); });
+    m_form.setToolCommand(44, [editing] { editing->chooseColour(); });
+    m_form.setToolCommand(8, [this] { openEditor(); });
+
+    // The Editor menu: some save pending edits first, most need a note.
+    NotesPane* pane = m_pane.get();
+    const auto item = [this, pane](const char* name, bool saveFirst, bool needsNote,
+                                   std::function<void()> command) {
+        m_form.menus().connectItem(QLatin1String(name), this, [=] {
+            if (saveFirst)
+                pane->CheckEdits();
+            if (needsNote && !pane->noteSelected())
+                return;
+            command();
+        });
+    };
+    item("mEditorCut", true, true, [editing] { editing->cut(); });
+    item("mEditorCopy", true, true, [editing] { editing->copy(); });
+    item("mEditorPaste", true, true, [editing] { editing->paste(); });
+    item("mEditorSelectAll", true, true, [editing] { editing->selectAll(); });
+    item("mEditorColor", false, false, [editing] { editing->chooseColour(); });
+    item("mEditorFont", true, true, [editing] { editing->chooseFont(); });
+    item("mEditorDefaultFont", true, true, [editing] { editing->applyDefaultFont(); });
+    item("mEditorSetDefaultFont", true, false, [editing] { editing->chooseDefaultFont(); });
+    item("mEditorDelete", false, true, [editing] { editing->deleteSelection(); });
+    item("mNotesExpand", true, true, [this] { openEditor(); });
+}
+
+void NotesSubsystem::openEditor()
+{
+    if (!m_pane->noteSelected())
+        return;
+    NotesPane* pane = m_pane.get();
+    EditorHost host;
+    host.noteTitle = [pane] { return pane->currentTitle(); };
+    host.storedRtf = [pane] {
+        const auto note = pane->file().read(pane->keyOf(pane->entryList()->currentItem()));
+        return note ? note->contents.toUtf8() : QByteArray();
+    };
+    host.handBack = [pane](const QByteArray& rtf) {
+        pane->loadText(rtf);
+        pane->SaveNote();
+    };
+    host.giveBack = [pane](const QByteArray& rtf) {
+        pane->loadText(rtf);
+        pane->setChanged(true);
+    };
+    host.changed = [pane] { return pane->changed(); };
+    host.setChanged = [pane](bool changed) { pane->setChanged(changed); };
+    const QByteArray rtf = pane->textRtf();
+    QApplication::processEvents();
+    showEditor(host, rtf, &m_form);
+}

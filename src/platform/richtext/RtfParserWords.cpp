@@ -1,0 +1,282 @@
+#include "CodePage.h"
+#include "RtfParser.h"
+
+#include <algorithm>
+
+// What the control words do: formatting, destinations, the font and colour
+// tables, and the characters some words stand for.
+
+namespace richtext {
+
+namespace {
+
+constexpr int maxColours = 65536;
+
+bool isCharacterFormat(RtfWord word)
+{
+    switch (word) {
+    case RtfWord::Plain:
+    case RtfWord::Font:
+    case RtfWord::FontSize:
+    case RtfWord::Bold:
+    case RtfWord::Italic:
+    case RtfWord::Underline:
+    case RtfWord::UnderlineNone:
+    case RtfWord::Strike:
+    case RtfWord::Foreground:
+    case RtfWord::Background:
+    case RtfWord::Protect:
+    case RtfWord::Superscript:
+    case RtfWord::Subscript:
+    case RtfWord::NoSuperSub:
+    case RtfWord::Hidden:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Past the depth limit only the words that stand for text still count.
+bool producesText(RtfWord word)
+{
+    switch (word) {
+    case RtfWord::Unicode:
+    case RtfWord::Paragraph:
+    case RtfWord::Line:
+    case RtfWord::Tab:
+    case RtfWord::Cell:
+    case RtfWord::Character:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
+{
+    flushPending();
+    if (m_skip > 0) {
+        --m_skip;
+        return;
+    }
+    if (m_overflow > 0 && !producesText(info.word))
+        return;
+    if (info.word != RtfWord::Unicode)
+        resolveSurrogate();
+    RtfGroupState& s = top();
+    if (m_star) {
+        m_star = false;
+        if (m_overflow == 0)
+            s.destination = RtfDestination::Skipped;
+        return;
+    }
+    const bool on = !hasParam || param != 0;
+    const bool inText = s.destination == RtfDestination::Text;
+    switch (info.word) {
+    case RtfWord::Unknown:
+        return;
+    case RtfWord::SkippedDestination:
+        s.destination = RtfDestination::Skipped;
+        return;
+    case RtfWord::FontTable:
+        if (s.destination != RtfDestination::Skipped)
+            s.destination = RtfDestination::FontTable;
+        m_fontNumber = -1;
+        m_fontName.clear();
+        return;
+    case RtfWord::ColorTable:
+        if (s.destination != RtfDestination::Skipped)
+            s.destination = RtfDestination::ColorTable;
+        m_rgb[0] = m_rgb[1] = m_rgb[2] = -1;
+        return;
+    case RtfWord::AnsiCodePage:
+        if (hasParam) {
+            m_documentPage = CodePage::forNumber(param);
+            m_pageFont = -2;
+        }
+        return;
+    case RtfWord::DefaultFont:
+        if (hasParam) {
+            m_defaultFont = param;
+            m_pageFont = -2;
+        }
+        return;
+    case RtfWord::UnicodeSkip:
+        s.unicodeSkip = hasParam ? std::clamp(param, 0, 1000) : 1;
+        return;
+    case RtfWord::Unicode:
+        if (hasParam) {
+            // Values past 32767 come as negative numbers; anything outside
+            // the 16-bit range in either form is no character.
+            const int unit = param < 0 ? (param >= -0x8000 ? param + 0x10000 : -1) : param;
+            if (unit >= 0 && unit <= 0xFFFF)
+                emitChar(static_cast<char16_t>(unit));
+            m_skip = s.unicodeSkip;
+        }
+        return;
+    case RtfWord::Binary:
+        return;
+    case RtfWord::Plain:
+        s.chars = RtfCharState{};
+        break;
+    case RtfWord::Font:
+        if (s.destination == RtfDestination::FontTable) {
+            commitFont();
+            m_fontNumber = hasParam ? param : -1;
+            m_fontPage = nullptr;
+            return;
+        }
+        s.chars.font = hasParam && param >= 0 ? param : -1;
+        break;
+    case RtfWord::FontSize:
+        // \fs0 or a negative size means nothing; absurd sizes would make the
+        // layout draw glyphs of hundreds of megapixels.
+        if (!hasParam)
+            s.chars.halfPoints = 24;
+        else if (param > 0)
+            s.chars.halfPoints = std::clamp(param, 2, 3276);
+        break;
+    case RtfWord::Bold:
+        s.chars.bold = on;
+        break;
+    case RtfWord::Italic:
+        s.chars.italic = on;
+        break;
+    case RtfWord::Underline:
+        s.chars.underline = on;
+        break;
+    case RtfWord::UnderlineNone:
+        s.chars.underline = false;
+        break;
+    case RtfWord::Strike:
+        s.chars.strike = on;
+        break;
+    case RtfWord::Foreground:
+        s.chars.foreground = hasParam && param >= 0 ? param : -1;
+        break;
+    case RtfWord::Background:
+        s.chars.background = hasParam && param >= 0 ? param : -1;
+        break;
+    case RtfWord::Protect:
+        s.chars.protect = on;
+        break;
+    case RtfWord::Superscript:
+        s.chars.vertical = on ? 1 : 0;
+        break;
+    case RtfWord::Subscript:
+        s.chars.vertical = on ? -1 : 0;
+        break;
+    case RtfWord::NoSuperSub:
+        s.chars.vertical = 0;
+        break;
+    case RtfWord::Hidden:
+        s.chars.hidden = on;
+        break;
+    case RtfWord::ParagraphDefault:
+        s.alignment = RtfAlignment::Left;
+        return;
+    case RtfWord::AlignLeft:
+        s.alignment = RtfAlignment::Left;
+        return;
+    case RtfWord::AlignCenter:
+        s.alignment = RtfAlignment::Center;
+        return;
+    case RtfWord::AlignRight:
+        s.alignment = RtfAlignment::Right;
+        return;
+    case RtfWord::AlignJustify:
+        s.alignment = RtfAlignment::Justify;
+        return;
+    case RtfWord::Paragraph:
+        if (inText && !s.chars.hidden)
+            m_sink.paragraph(s.alignment);
+        return;
+    case RtfWord::Line:
+        emitChar(0x2028);
+        return;
+    case RtfWord::Tab:
+    case RtfWord::Cell:
+        emitChar(u'\t');
+        return;
+    case RtfWord::FontCharset:
+        if (s.destination == RtfDestination::FontTable && hasParam) {
+            const int number = CodePage::numberForCharset(param);
+            m_fontPage = number ? CodePage::forNumber(number) : nullptr;
+        }
+        return;
+    case RtfWord::FontCodePage:
+        if (s.destination == RtfDestination::FontTable && hasParam)
+            m_fontPage = CodePage::forNumber(param);
+        return;
+    case RtfWord::Red:
+    case RtfWord::Green:
+    case RtfWord::Blue:
+        if (s.destination == RtfDestination::ColorTable)
+            m_rgb[static_cast<int>(info.word) - static_cast<int>(RtfWord::Red)] =
+                hasParam ? std::clamp(param, 0, 255) : 0;
+        return;
+    case RtfWord::Character:
+        emitChar(info.character);
+        return;
+    }
+    if (isCharacterFormat(info.word) && inText)
+        m_sink.formatChanged(s.chars);
+}
+
+void RtfParser::commitFont()
+{
+    if (m_fontNumber >= 0)
+        m_fonts.insert(m_fontNumber, Font{m_fontName.trimmed(), m_fontPage});
+    m_fontNumber = -1;
+    m_fontName.clear();
+    m_fontPage = nullptr;
+    m_pageFont = -2;
+}
+
+void RtfParser::commitColour()
+{
+    if (m_colours.size() < maxColours) {
+        if (m_rgb[0] < 0 && m_rgb[1] < 0 && m_rgb[2] < 0)
+            m_colours.append(QColor()); // "auto"
+        else
+            m_colours.append(
+                QColor(std::max(m_rgb[0], 0), std::max(m_rgb[1], 0), std::max(m_rgb[2], 0)));
+    }
+    m_rgb[0] = m_rgb[1] = m_rgb[2] = -1;
+}
+
+const RtfParser::Font* RtfParser::font(int index) const
+{
+    if (index < 0)
+        index = m_defaultFont;
+    const auto it = m_fonts.constFind(index);
+    return it == m_fonts.constEnd() ? nullptr : &it.value();
+}
+
+const CodePage* RtfParser::currentPage()
+{
+    const RtfGroupState& s = top();
+    if (s.destination == RtfDestination::FontTable)
+        return m_fontPage ? m_fontPage : m_documentPage;
+    if (s.chars.font != m_pageFont) {
+        const Font* f = font(s.chars.font);
+        m_page = f && f->page ? f->page : m_documentPage;
+        m_pageFont = s.chars.font;
+    }
+    return m_page;
+}
+
+QString RtfParser::fontFamily(int index) const
+{
+    const Font* f = font(index);
+    return f ? f->name : QString();
+}
+
+QColor RtfParser::colour(int index) const
+{
+    return index >= 0 && index < m_colours.size() ? m_colours.at(index) : QColor();
+}
+
+} // namespace richtext

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+
+class QTextCharFormat;
+class QTextDocument;
+class QTextFragment;
+
+namespace richtext {
+
+// Writes a stretch of a document as compact RTF: a font table and a colour
+// table of what the text uses, then the paragraphs with only the changes of
+// formatting between runs. cp1252 characters are written as themselves or
+// \'hh, everything else as \uN with "?" for readers without Unicode.
+class RtfWriter
+{
+public:
+    // The characters from..to (document positions, to exclusive).
+    RtfWriter(const QTextDocument* doc, int from, int to);
+
+    QByteArray write();
+
+private:
+    struct RunState
+    {
+        int font = -1;
+        int halfPoints = 0;
+        int foreground = 0; // colour table index; 0 is "auto"
+        int background = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strike = false;
+        bool protect = false;
+        signed char vertical = 0;
+
+        bool operator==(const RunState&) const = default;
+    };
+
+    template <typename F> void forEachPiece(F&& f) const;
+    void collectTables();
+    RunState stateFor(const QTextCharFormat& format) const;
+    void writeHeader();
+    void switchTo(const RunState& next);
+    void word(const char* name);
+    void word(const char* name, int param);
+    void text(const QString& text);
+    void character(QChar c);
+
+    const QTextDocument* m_doc;
+    int m_from;
+    int m_to;
+    QByteArray m_out;
+    bool m_delimit = false; // the last thing written was a control word
+    QStringList m_fonts;
+    QHash<QString, int> m_fontIndex;
+    QVector<QRgb> m_colours;
+    QHash<QRgb, int> m_colourIndex;
+    RunState m_current;
+};
+
+} // namespace richtext

@@ -1,0 +1,243 @@
+// The task pane and the calendar pane, driven through the main window's own
+// controls on a store written before the program starts.
+
+#include "PairedList.h"
+#include "PlannerData.h"
+#include "ScriptedDialogs.h"
+#include "TaskListing.h"
+#include "TestMain.h"
+
+#include <QGroupBox>
+#include <QMenu>
+
+using namespace planner_data;
+
+class PlannerPanesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUpFillsBothPanes_data()
+    {
+        QTest::addColumn<QString>("taskDays");
+        QTest::addColumn<QString>("calendarDays");
+        QTest::addColumn<QString>("taskCaption");
+        QTest::addColumn<QString>("calendarCaption");
+        QTest::addColumn<QStringList>("tasks");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("defaults") << QString() << QString() << "Tasks (5 Day Horizon)"
+                                  << "Calendar" << NormalTasks << TodaysEvents;
+        QTest::newRow("one day, three days")
+            << "1"
+            << "3"
+            << "Tasks"
+            << "Calendar (3 Day Horizon)" << QStringList{"2-Low\t2026/03/10  pay rent"}
+            << QStringList{"2026/03/10  01:00 PM  Smith, John : lunch",
+                           "2026/03/10  08:30 AM  standup",
+                           "2026/03/12  10:00 AM  Acme (Jones, Mary) : visit"};
+    }
+
+    void startUpFillsBothPanes()
+    {
+        QFETCH(QString, taskDays);
+        QFETCH(QString, calendarDays);
+        QFETCH(QString, taskCaption);
+        QFETCH(QString, calendarCaption);
+        QFETCH(QStringList, tasks);
+        QFETCH(QStringList, events);
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        addPlannerData(f);
+        if (!taskDays.isEmpty())
+            WriteSetting("Kestrova", "Main", "TaskWindowDays", taskDays);
+        if (!calendarDays.isEmpty())
+            WriteSetting("Kestrova", "Main", "CalendarWindowDays", calendarDays);
+        QVERIFY(f.start());
+
+        QCOMPARE(f.taskStatus()->count(), 7);
+        QCOMPARE(f.taskStatus()->currentText(), QStringLiteral("Tasks Not Complete"));
+        QCOMPARE(f.taskStatus()->currentData().toInt(), -2);
+        QCOMPARE(f.taskStatus()->itemData(0).toInt(), -1);
+        QCOMPARE(PlannerFixture::lines(f.taskList()), tasks);
+        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/10/2026"));
+        QCOMPARE(PlannerFixture::lines(f.calList()), events);
+        QCOMPARE(f.find<QGroupBox>("TasksFrame")->title(), taskCaption);
+        QCOMPARE(f.find<QGroupBox>("CalFrame")->title(), calendarCaption);
+        QCOMPARE(f.find<QGroupBox>("TasksFrame")->toolTip(),
+                 QStringLiteral("Tasks Folder Location: Personal Folders/Tasks"));
+    }
+
+    // Opening the date box's drop-down hands its text to the month calendar
+    // and lists the date it hands back; closed without a date, the typed
+    // date is listed.
+    void dateDropDown()
+    {
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        addPlannerData(f);
+        QVERIFY(f.start());
+        QStringList handed;
+        std::optional<QDate> answer = QDate(2026, 3, 20);
+        f.calendar().pickDate = [&](QWidget* anchor, const QString& text, const QPoint& place) {
+            handed << text;
+            // Above the box by more than its height, and no further right.
+            const QPoint box = anchor->mapToGlobal(QPoint(0, 0));
+            if (anchor != f.calDate() || place.y() >= box.y() - anchor->height() ||
+                place.x() > box.x())
+                handed << "misplaced";
+            return answer;
+        };
+        QTest::keyClick(f.calDate(), Qt::Key_F4);
+        QCOMPARE(handed, QStringList{"3/10/2026"});
+        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/20/2026"));
+        QCOMPARE(PlannerFixture::lines(f.calList()), QStringList{"09:00 AM  Smith, John : review"});
+
+        answer.reset();
+        f.calendar().setDateText("3/12/2026");
+        QTest::keyClick(f.calDate(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(handed.last(), QStringLiteral("3/12/2026"));
+        QCOMPARE(PlannerFixture::subjects(f.calList()), QStringList{"Acme (Jones, Mary) : visit"});
+    }
+
+    // Choosing a status refills the list; a row opens, prints and
+    // completes its own task, found through its item data after sorting.
+    void statusChoiceAndRowCommands()
+    {
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        addPlannerData(f);
+        QVERIFY(f.start());
+
+        QComboBox* status = f.taskStatus();
+        status->setCurrentIndex(3); // "Tasks Complete"
+        emit status->activated(3);
+        QCOMPARE(PlannerFixture::subjects(f.taskList()), QStringList{"Smith, John : done"});
+        status->setCurrentIndex(6);
+        emit status->activated(6);
+        QCOMPARE(PlannerFixture::lines(f.taskList()), NormalTasks);
+
+        f.selectRow(f.taskList(), "pay rent");
+        QTest::keyClick(f.taskList(), Qt::Key_Return);
+        QCOMPARE(f.presenter.shown.size(), size_t(1));
+        QCOMPARE(f.presenter.shown.back()->subject(), QStringLiteral("pay rent"));
+
+        f.selectRow(f.taskList(), "Smith, John : call back");
+        const QRect rect = f.taskList()->visualItemRect(f.taskList()->currentItem());
+        QTest::mouseClick(f.taskList()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(f.taskList()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(f.presenter.shown.size(), size_t(2));
+        QCOMPARE(f.presenter.shown.back()->subject(), QStringLiteral("Smith, John : call back"));
+
+        f.form().dispatchToolButton(23);
+        QCOMPARE(f.presenter.printed.size(), size_t(1));
+        QCOMPARE(f.presenter.printed.back()->subject(), QStringLiteral("Smith, John : call back"));
+
+        // The right button pops the Tasks menu up over the list.
+        QTest::mousePress(f.taskList()->viewport(), Qt::RightButton, {}, rect.center());
+        QMenu* menu = f.form().menus().menu("mTasks");
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+
+        f.action("mTasksCompleted")->trigger();
+        QVERIFY(!PlannerFixture::subjects(f.taskList()).contains("Smith, John : call back"));
+        PlannerStore fresh(f.session.root);
+        const auto done = TaskListing::fill(fresh.tasks(), 2, Clock::now(), 5);
+        QCOMPARE(done.count(), 2);
+    }
+
+    void deleteTask_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("No keeps the task") << "No" << false;
+        QTest::newRow("Yes deletes it") << "Yes" << true;
+    }
+
+    void deleteTask()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        addPlannerData(f);
+        QVERIFY(f.start());
+        const int files = taskFiles(f);
+
+        // Without a selected row the key does nothing and asks nothing.
+        QTest::keyClick(f.taskList(), Qt::Key_Delete);
+        QCOMPARE(dialogs->messageBoxes().size(), 0);
+
+        f.selectRow(f.taskList(), "pay rent");
+        dialogs->expectMessageBox(answer);
+        f.contList()->setFocus();
+        QTest::keyClick(f.taskList(), Qt::Key_Delete);
+        QCOMPARE(dialogs->messageBoxes().size(), 1);
+        const MessageBoxRequest& asked = dialogs->messageBoxes().first();
+        QCOMPARE(asked.picture, QStringLiteral("Trash"));
+        QCOMPARE(asked.heading, QStringLiteral("Delete "));
+        QCOMPARE(asked.message, QStringLiteral("Delete Selected Task ... Are You Sure?"));
+        QVERIFY(asked.yes && asked.no && !asked.ok && !asked.cancel);
+
+        QCOMPARE(taskFiles(f), deleted ? files - 1 : files);
+        QCOMPARE(PlannerFixture::subjects(f.taskList()).contains("pay rent"), !deleted);
+        if (!deleted) {
+            QCOMPARE(PlannerFixture::lines(f.taskList()), NormalTasks);
+            QCOMPARE(QApplication::focusWidget(), f.taskList());
+        }
+    }
+
+    // Whatever date was shown, a deleted event leaves the pane on today.
+    void deleteEventReturnsToToday()
+    {
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        addPlannerData(f);
+        QVERIFY(f.start());
+        f.calendar().setDateText("3/20/2026");
+        f.calendar().FillCalendarList();
+        QCOMPARE(PlannerFixture::lines(f.calList()), QStringList{"09:00 AM  Smith, John : review"});
+
+        f.calList()->setCurrentRow(0);
+        dialogs->expectMessageBox("Yes");
+        QTest::keyClick(f.calList(), Qt::Key_Delete);
+        QCOMPARE(dialogs->messageBoxes().first().message,
+                 QStringLiteral("Delete Selected Appointment ... Are You Sure?"));
+        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/10/2026"));
+        QCOMPARE(PlannerFixture::lines(f.calList()), TodaysEvents);
+        QCOMPARE(f.filesIn("Calendar"), 3);
+    }
+
+    // Left open over midnight, both panes show the new day at the first
+    // tick after it; ticks during the day change nothing.
+    void dayChange()
+    {
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f(QTime(23, 59));
+        addPlannerData(f);
+        QVERIFY(f.start());
+        const auto showOtherViews = [&f] {
+            f.calendar().setDateText("3/20/2026");
+            f.tasks().showListing(PairedList(), "Smith, John");
+        };
+
+        showOtherViews();
+        Clock::setNow(at(Today, 23, 59).addSecs(59));
+        f.form().dayChangeTick();
+        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/20/2026"));
+        QCOMPARE(f.taskStatus()->currentText(), QStringLiteral("Smith, John"));
+
+        Clock::setNow(at(Today.addDays(1), 0, 1));
+        f.form().dayChangeTick();
+        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/11/2026"));
+        QCOMPARE(f.taskStatus()->currentText(), QStringLiteral("Tasks Not Complete"));
+        QCOMPARE(f.taskList()->count(), 4);
+
+        showOtherViews();
+        Clock::setNow(at(Today.addDays(1), 15));
+        f.form().dayChangeTick();
+        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/20/2026"));
+        QCOMPARE(f.taskStatus()->currentText(), QStringLiteral("Smith, John"));
+    }
+};
+
+KESTROVA_TEST_MAIN(PlannerPanesTest)
+#include "PlannerPanesTest.moc"

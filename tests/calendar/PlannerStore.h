@@ -1,0 +1,63 @@
+#pragma once
+
+#include "AppointmentItem.h"
+#include "Folder.h"
+#include "PimStore.h"
+#include "TaskItem.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// A store of its own with the usual folders, and quick ways to put tasks and
+// events into it as files, the way the panes later find them.
+class PlannerStore
+{
+public:
+    explicit PlannerStore(QString root = QString())
+        : m_root(root.isEmpty() ? m_dir.filePath(QStringLiteral("stores")) : std::move(root)),
+          m_pim(std::make_unique<PimStore>(m_root))
+    {
+        m_pim->ensureDefaultStore();
+    }
+
+    QString root() const { return m_root; }
+    PimStore& pim() { return *m_pim; }
+    Folder* folder(const QString& name)
+    {
+        return m_pim->folders(QStringLiteral("Personal Folders"))->folders(name);
+    }
+    Items tasks() { return folder(QStringLiteral("Tasks"))->items(); }
+    Items events() { return folder(QStringLiteral("Calendar"))->items(); }
+
+    // A task: no due date when due is invalid; importance 0 low, 1 normal, 2 high.
+    std::shared_ptr<TaskItem> addTask(const QString& subject, const QDate& due = QDate(),
+                                      int importance = 1, int status = 0)
+    {
+        auto task = std::dynamic_pointer_cast<TaskItem>(
+            folder(QStringLiteral("Tasks"))->createItem(ItemKind::Task));
+        task->setSubject(subject);
+        if (due.isValid())
+            task->setDueDate(QDateTime(due, QTime(0, 0)));
+        task->setImportance(importance);
+        task->setStatus(status);
+        task->save();
+        return task;
+    }
+
+    std::shared_ptr<AppointmentItem> addEvent(const QString& subject, const QDateTime& start)
+    {
+        auto event = std::dynamic_pointer_cast<AppointmentItem>(
+            folder(QStringLiteral("Calendar"))->createItem(ItemKind::Appointment));
+        event->setSubject(subject);
+        event->setStart(start);
+        event->setEnd(start.addSecs(3600));
+        event->save();
+        return event;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+    std::unique_ptr<PimStore> m_pim;
+};

@@ -1,0 +1,420 @@
+#include "NotesPane.h"
+
+#include "Clock.h"
+#include "Editor.h"
+#include "EditorHost.h"
+#include "IFPanel.h"
+#include "NoteCommands.h"
+#include "NotesSubsystem.h"
+#include "PaneFixture.h"
+#include "RichText.h"
+#include "ScriptedDialogs.h"
+#include "TestMain.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace {
+
+// Two contacts; notes are written straight into the notes file once the
+// program has told us the contacts' keys.
+struct NotesFixture : PaneFixture
+{
+    NotesFixture(bool dateStamp = false)
+    {
+        WriteSetting("Kestrova", "Notes", "DateStamp", dateStamp ? "Yes" : "No");
+        add("c1", "Able, Ann", "Acme");
+        add("c2", "Baker, Bob", "Zeta");
+    }
+    NotesPane& notes() { return program->notes().pane(); }
+    NoteCommands& commands() { return program->notes().commands(); }
+    QListWidget* entryList() { return find<QListWidget>("EntryList"); }
+    QTextEdit* recordText() { return find<QTextEdit>("RecordText"); }
+
+    QString keyOf(const QString& fileAs)
+    {
+        select(fileAs);
+        return current().contactKey;
+    }
+    void write(const QString& fileAs, const QString& key, const QString& title, const QString& text)
+    {
+        const QString contact = keyOf(fileAs);
+        QCOMPARE(notes().file().write(key, {contact, "Acme", fileAs, title, rtf(text)}),
+                 records::Ok);
+    }
+    static QString rtf(const QString& text) { return "{\\rtf1\\ansi " + text + "}"; }
+    // Selects the contact afresh so its notes are read from the file.
+    void show(const QString& fileAs)
+    {
+        select(fileAs == "Able, Ann" ? "Baker, Bob" : "Able, Ann");
+        select(fileAs);
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (int i = 0; i < entryList()->count(); ++i)
+            out << entryList()->item(i)->text();
+        return out;
+    }
+    void pick(const QString& title)
+    {
+        const auto rows = entryList()->findItems(title, Qt::MatchExactly);
+        QVERIFY2(!rows.isEmpty(), qPrintable(title));
+        entryList()->setCurrentItem(rows.first());
+    }
+    QString storedText(const QString& key)
+    {
+        const auto note = notes().file().read(key);
+        if (!note)
+            return "<none>";
+        QTextDocument doc;
+        richtext::readRtf(note->contents.toUtf8(), &doc);
+        return doc.toPlainText();
+    }
+    void menu(const QString& name) { form().menus().action(name)->trigger(); }
+    void typeTitle(const QString& title)
+    {
+        QLineEdit* field = form().inputPanel()->field();
+        QVERIFY(field->isVisible());
+        field->setText(title);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+class NotesPaneTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Clock::reset(); }
+
+    void listsTheSelectedContactsNotes()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "beta", "second");
+        f.write("Able, Ann", "k2", "Alpha", "first");
+        f.write("Able, Ann", "k3", "gamma~~LF~~/tmp/x.txt|/tmp/y.pdf", "third");
+        f.show("Able, Ann");
+
+        QCOMPARE(f.titles(), QStringList({"Alpha", "beta", "gamma"}));
+        QCOMPARE(f.entryList()->currentItem()->text(), QString("Alpha"));
+        QCOMPARE(f.recordText()->toPlainText(), QString("first"));
+        QVERIFY(f.notes().linkedFiles().isEmpty());
+        f.pick("gamma");
+        QCOMPARE(f.recordText()->toPlainText(), QString("third"));
+        QCOMPARE(f.notes().linkedFiles(), QString("/tmp/x.txt|/tmp/y.pdf"));
+        QCOMPARE(f.notes().currentKey(), QString("k3"));
+
+        // A contact without notes: nothing listed, the text emptied.
+        f.select("Baker, Bob");
+        QCOMPARE(f.entryList()->count(), 0);
+        QVERIFY(f.recordText()->document()->isEmpty());
+        QVERIFY(!f.notes().noteSelected());
+        QVERIFY(dialogs->messageBoxes().isEmpty());
+    }
+
+    void clearingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes stores the empty note") << "Yes"
+                                                   << "";
+        QTest::newRow("no keeps the old text") << "No"
+                                               << "first";
+    }
+    void clearingAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "first");
+        f.write("Able, Ann", "k2", "Beta", "second");
+        f.show("Able, Ann");
+
+        f.recordText()->setFocus();
+        f.recordText()->selectAll();
+        QTest::keyClick(f.recordText(), Qt::Key_Delete);
+        QVERIFY(f.notes().changed());
+        dialogs->expectMessageBox(answer);
+        f.pick("Beta");
+        QCOMPARE(dialogs->messageBoxes().size(), 1);
+        QCOMPARE(dialogs->messageBoxes().first().message,
+                 QString("You are about to CLEAR this note ... Are You Sure?"));
+        QCOMPARE(dialogs->messageBoxes().first().heading, QString("Saving Note Contents "));
+        QCOMPARE(f.recordText()->toPlainText(), QString("second"));
+        QVERIFY(!f.notes().changed());
+        QCOMPARE(f.storedText("k1"), stored);
+    }
+
+    void newNoteIsSavedWithoutQuestion()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Old", "old text");
+        f.show("Able, Ann");
+        Clock::setNow(QDateTime(QDate(2026, 12, 1), QTime(9, 30, 15)));
+
+        f.menu("mNotesNew");
+        f.typeTitle("Call notes");
+        QCOMPARE(f.entryList()->currentItem()->text(), QString("Call notes"));
+        QVERIFY(f.notes().isFresh());
+        const QString key = f.notes().currentKey();
+        QCOMPARE(key, QString("12/1/2026 9:30:15 AM"));
+        f.pick("Old");
+        QVERIFY(dialogs->messageBoxes().isEmpty());
+        const auto note = f.notes().file().read(key);
+        QVERIFY(note);
+        QCOMPARE(note->titleField, QString("Call notes"));
+        QCOMPARE(note->fileAs, QString("Able, Ann"));
+
+        // A second note within the same second gets a key of its own.
+        f.menu("mNotesNew");
+        f.typeTitle("Again");
+        QVERIFY(f.notes().currentKey() != key);
+        f.show("Able, Ann");
+        QCOMPARE(f.titles(), QStringList({"Again", "Call notes", "Old"}));
+    }
+
+    // Clicking into a note and leaving it writes it again, under its key,
+    // with the selected contact's values; the text stays as it was.
+    void clickInAndLeaveRewrites()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        const QString ann = f.keyOf("Able, Ann");
+        QCOMPARE(f.notes().file().write("k1", {ann, "Old Co", "Old Name", "Alpha", f.rtf("one")}),
+                 records::Ok);
+        f.write("Able, Ann", "k2", "Beta", "two");
+        f.show("Able, Ann");
+        f.recordText()->setFocus();
+        // While the note has the focus, Tab types into it: no other control
+        // is a tab stop until the focus leaves.
+        QVERIFY(!(f.contList()->focusPolicy() & Qt::TabFocus));
+        QTest::keyClick(f.recordText(), Qt::Key_Tab);
+        QVERIFY(f.recordText()->toPlainText().contains('\t'));
+        QTest::keyClick(f.recordText(), Qt::Key_Backspace);
+        f.entryList()->setFocus();
+        QVERIFY(f.contList()->focusPolicy() & Qt::TabFocus);
+        f.pick("Beta");
+        const auto note = f.notes().file().read("k1");
+        QCOMPARE(note->fileAs, QString("Able, Ann"));
+        QCOMPARE(note->titleField, QString("Alpha"));
+        QCOMPARE(f.storedText("k1"), QString("one"));
+    }
+
+    // Button 40 throws the edits away without saving them first.
+    void cancelChangesRereadsTheNote()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "kept");
+        f.show("Able, Ann");
+        f.recordText()->setFocus();
+        QTest::keyClicks(f.recordText(), "typed ");
+        QVERIFY(f.notes().changed());
+        f.form().dispatchToolButton(40);
+        QCOMPARE(f.recordText()->toPlainText(), QString("kept"));
+        QVERIFY(!f.notes().changed());
+        QCOMPARE(f.storedText("k1"), QString("kept"));
+    }
+
+    void searchHidesNotesWithoutTheText()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "has the needle");
+        f.write("Able, Ann", "k2", "Beta", "nothing here");
+        f.notes().searchMatches = [](const QByteArray& rtf) { return rtf.contains("needle"); };
+        f.show("Able, Ann");
+        QCOMPARE(f.titles(), QStringList({"Alpha"}));
+    }
+
+    void datePrefixAndMovingNotes_data()
+    {
+        QTest::addColumn<bool>("dateStamp");
+        QTest::addColumn<QString>("created");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("DateStamp Yes") << true << "1999/03/03  Minutes"
+                                       << "1999/05/05  Minutes";
+        QTest::newRow("DateStamp No") << false << "Minutes"
+                                      << "Minutes";
+    }
+    void datePrefixAndMovingNotes()
+    {
+        QFETCH(bool, dateStamp);
+        QFETCH(QString, created);
+        QFETCH(QString, pasted);
+        NotesFixture f(dateStamp);
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.select("Able, Ann");
+        Clock::setNow(QDateTime(QDate(1999, 3, 3), QTime(10, 0)));
+        f.menu("mNotesNew");
+        f.typeTitle("Minutes");
+        f.recordText()->insertPlainText("agreed on price");
+        f.show("Able, Ann");
+        QCOMPARE(f.titles(), QStringList({created}));
+        QCOMPARE(f.notes().file().read(f.notes().currentKey())->titleField, created);
+
+        // Cut answered No: the note stays, and is held all the same.
+        dialogs->expectMessageBox("No");
+        f.menu("mNotesCutMove");
+        QCOMPARE(f.titles(), QStringList({created}));
+
+        Clock::setNow(QDateTime(QDate(1999, 5, 5), QTime(10, 0)));
+        f.select("Baker, Bob");
+        f.menu("mNotesPasteMove");
+        QCOMPARE(f.titles(), QStringList({pasted}));
+        QCOMPARE(f.recordText()->toPlainText(), QString("agreed on price"));
+        const auto moved = f.notes().file().read(f.notes().currentKey());
+        QCOMPARE(moved->contactKey, f.current().contactKey);
+        QCOMPARE(moved->fileAs, QString("Able, Ann")); // still names where it came from
+
+        // The held note survives the paste and a change of contact.
+        f.select("Able, Ann");
+        Clock::setNow(QDateTime(QDate(1999, 5, 5), QTime(10, 1)));
+        f.menu("mNotesPasteMove");
+        QCOMPARE(f.entryList()->count(), 2);
+    }
+
+    void cutYesRemovesAndPasteMoves()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha~~LF~~/tmp/a.txt", "moving");
+        f.show("Able, Ann");
+        dialogs->expectMessageBox("Yes");
+        f.menu("mNotesCutMove");
+        QCOMPARE(dialogs->messageBoxes().last().message,
+                 QString("Remove 'Alpha' ... Are You Sure?"));
+        QCOMPARE(f.entryList()->count(), 0);
+        QVERIFY(!f.notes().file().contains("k1"));
+        f.select("Baker, Bob");
+        f.menu("mNotesPasteMove");
+        QCOMPARE(f.titles(), QStringList({"Alpha"}));
+        QCOMPARE(f.notes().linkedFiles(), QString("/tmp/a.txt"));
+    }
+
+    void renameKeepsKeyAndLinkedFiles()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "gamma~~LF~~/tmp/x.txt", "text");
+        f.write("Able, Ann", "k2", "beta", "other");
+        f.show("Able, Ann");
+        f.pick("gamma");
+
+        dialogs->expectNotice(QMessageBox::Yes);
+        f.menu("mNotesRename");
+        QCOMPARE(f.form().inputPanel()->field()->text(), QString("gamma"));
+        f.typeTitle("alpha");
+        QCOMPARE(dialogs->notices().last().text,
+                 QString("Rename ... 'gamma'  to ... 'alpha' ... Are you sure?"));
+        QCOMPARE(f.titles(), QStringList({"alpha", "beta"}));
+        QCOMPARE(f.notes().file().read("k1")->titleField, QString("alpha~~LF~~/tmp/x.txt"));
+        QCOMPARE(f.notes().linkedFiles(), QString("/tmp/x.txt"));
+        QCOMPARE(f.storedText("k1"), QString("text"));
+    }
+
+    // A new note with the automatic time stamp starts with it in bold, the
+    // insertion point after it and typing in the default font.
+    void newNoteStartsWithBoldTimeStamp()
+    {
+        NotesFixture f;
+        WriteSetting("Kestrova", "Notes", "NoteDateStamp", "Yes");
+        WriteSetting("Kestrova", "Main", "Time Stamp Prefix", "Call");
+        WriteSetting("Kestrova", "Main", "Time Stamp Format", "8");
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.select("Able, Ann");
+        Clock::setNow(QDateTime(QDate(2026, 12, 1), QTime(14, 5, 0)));
+        f.menu("mNotesNew");
+        f.typeTitle("Call");
+        QTextEdit* text = f.recordText();
+        const QString stamp = "Call ... 12/1/2026 @ 14:05 ";
+        QCOMPARE(text->toPlainText(), stamp);
+        QCOMPARE(text->textCursor().position(), stamp.size());
+        QTextCursor first(text->document());
+        first.movePosition(QTextCursor::Right);
+        QCOMPARE(first.charFormat().fontWeight(), int(QFont::Bold));
+        QTest::keyClicks(text, "x");
+        QTextCursor typed = text->textCursor();
+        QCOMPARE(typed.charFormat().fontWeight(), int(QFont::Normal));
+        QCOMPARE(typed.charFormat().fontFamily(), QString("Arial"));
+        QVERIFY(f.notes().changed());
+    }
+
+    // Closing the full-screen editor gives its text back to the note, which
+    // is then saved by the next save of the main window.
+    void editorHandsTheNoteBack()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "before");
+        f.write("Able, Ann", "k2", "Beta", "other");
+        f.show("Able, Ann");
+        QString title;
+        f.program->notes().showEditor = [&](const EditorHost& host, const QByteArray& rtf,
+                                            QWidget* parent) {
+            Editor editor(host, rtf, parent);
+            editor.show();
+            title = host.noteTitle();
+            QTextCursor end = editor.text()->textCursor();
+            end.movePosition(QTextCursor::End);
+            editor.text()->setTextCursor(end);
+            QTest::keyClicks(editor.text(), " and after");
+            editor.close();
+        };
+        f.notes().setChanged(false);
+        QTest::keyClick(f.entryList(), Qt::Key_Return);
+        QCOMPARE(title, QString("Alpha"));
+        QCOMPARE(f.recordText()->toPlainText(), QString("before and after"));
+        QVERIFY(f.notes().changed());
+        QCOMPARE(f.storedText("k1"), QString("before"));
+        f.pick("Beta");
+        QCOMPARE(f.storedText("k1"), QString("before and after"));
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("yes") << "Yes" << QStringList({"Beta"});
+        QTest::newRow("no") << "No" << QStringList({"Alpha", "Beta"});
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, left);
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "one");
+        f.write("Able, Ann", "k2", "Beta", "two");
+        f.show("Able, Ann");
+        dialogs->expectMessageBox(answer);
+        QTest::keyClick(f.entryList(), Qt::Key_Delete);
+        QCOMPARE(dialogs->messageBoxes().last().message,
+                 QString("Delete 'Alpha' ... Are You Sure?"));
+        QCOMPARE(f.titles(), left);
+        QCOMPARE(f.notes().file().contains("k1"), answer == "No");
+        if (answer == "Yes")
+            QCOMPARE(f.recordText()->toPlainText(), QString("two"));
+    }
+};
+
+KESTROVA_TEST_MAIN(NotesPaneTest)
+#include "NotesPaneTest.moc"
