@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,8 +220,34 @@ std::shared_ptr<Item> Folder::findItem(const QString& itemKey)
     return m_byKey.value(itemKey);
 }
 
+// True when no file was added, removed or renamed (the folder's own time is
+// as it was at the last listing) and every known file still has the time and
+// size it had: the common case of a pane filling again, answered with one
+// stat per file instead of a listing, a sort and a comparison of names.
+bool Folder::unchangedSinceScan() const
+{
+    if (m_itemsScanned < 0 || m_scannedMaildir || m_encodedOrder.size() != size_t(m_order.size()))
+        return false;
+    const int dirFd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0)
+        return false;
+    struct stat st;
+    bool unchanged = ::fstat(dirFd, &st) == 0 &&
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == m_itemsScanned;
+    for (qsizetype i = 0; unchanged && i < m_order.size(); ++i) {
+        const FileStamp now = stampAt(dirFd, m_encodedOrder[size_t(i)].constData());
+        const auto entry = m_entries.constFind(m_order.at(i));
+        unchanged =
+            entry != m_entries.cend() && entry->stamp == now.modified && entry->size == now.size;
+    }
+    ::close(dirFd);
+    return unchanged;
+}
+
 void Folder::refresh()
 {
+    if (unchangedSinceScan())
+        return;
     // Taken before the listing: a change made while listing shows next time.
     m_itemsScanned = stampOf(m_path).modified;
     QStringList seen;
@@ -236,7 +263,8 @@ void Folder::refresh()
     }
     if (!readable)
         qCWarning(lcOutlook) << "Cannot read folder" << m_path;
-    if (isMaildir(m_path)) {
+    m_scannedMaildir = isMaildir(m_path);
+    if (m_scannedMaildir) {
         for (const char* sub : {"cur", "new"}) {
             bool subReadable = true;
             const QString subPath = m_path + QLatin1Char('/') + QLatin1String(sub);
@@ -302,6 +330,10 @@ void Folder::refresh()
         m_order = seen;
         assignKeys();
     }
+    m_encodedOrder.clear();
+    m_encodedOrder.reserve(size_t(m_order.size()));
+    for (const QString& name : std::as_const(m_order))
+        m_encodedOrder.push_back(QFile::encodeName(name));
 }
 
 void Folder::assignKeys()

@@ -77,6 +77,7 @@ private:
     };
 
     void refresh();
+    bool unchangedSinceScan() const;
     void refreshFolders();
     void assignKeys();
     std::shared_ptr<Item> readFile(const QString& relativeName);
@@ -92,6 +93,10 @@ private:
     std::vector<std::unique_ptr<Folder>> m_retired;
     QDateTime m_foldersScanned;
     qint64 m_itemsScanned = -1; // the folder's modification time when its files were last listed
+    bool m_scannedMaildir = false;
+    // The file names of m_order as the file system spells them, for the
+    // quick check that nothing changed.
+    std::vector<QByteArray> m_encodedOrder;
     bool m_foldersKnown = false;
     QHash<QString, Entry> m_entries;
     QList<QString> m_order;
