@@ -35,17 +35,21 @@ QDate parseDate(const QString& text)
 QDateTime ItemFilter::parseDateTime(const QString& text)
 {
     const QString trimmed = text.simplified();
-    const int space = int(trimmed.indexOf(QLatin1Char(' ')));
-    const QDate date = parseDate(space < 0 ? trimmed : trimmed.left(space));
-    if (!date.isValid())
-        return {};
-    if (space < 0)
+    if (const QDate date = parseDate(trimmed); date.isValid())
         return QDateTime(date, QTime(0, 0));
-    const QString timeText = trimmed.mid(space + 1).toUpper();
-    for (const char* format : {"h:mm AP", "h:mm:ss AP", "H:mm", "H:mm:ss"}) {
-        const QTime time = QTime::fromString(timeText, QLatin1String(format));
-        if (time.isValid())
-            return QDateTime(date, time);
+    // A short date may hold spaces itself ("13 Dec 2026" in some locales),
+    // and so may the time ("9:00 AM"): try each place the two could meet.
+    for (int space = int(trimmed.indexOf(QLatin1Char(' '))); space >= 0;
+         space = int(trimmed.indexOf(QLatin1Char(' '), space + 1))) {
+        const QDate date = parseDate(trimmed.left(space));
+        if (!date.isValid())
+            continue;
+        const QString timeText = trimmed.mid(space + 1).toUpper();
+        for (const char* format : {"h:mm AP", "h:mm:ss AP", "H:mm", "H:mm:ss"}) {
+            const QTime time = QTime::fromString(timeText, QLatin1String(format));
+            if (time.isValid())
+                return QDateTime(date, time);
+        }
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "AppointmentItem.h"
+#include "ItemFilter.h"
 #include "OutlookError.h"
 #include "StoreFixture.h"
 #include "TaskItem.h"
@@ -105,6 +106,30 @@ private slots:
     {
         QFETCH(QString, filter);
         QVERIFY_EXCEPTION_THROWN(folder("Tasks")->items().restrict(filter), OutlookError);
+    }
+
+    // Where the short date holds spaces itself, the date and the time are
+    // still told apart.
+    void datesWithSpaces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::newRow("date") << "13 Dec 2026" << QDateTime(QDate(2026, 12, 13), QTime(0, 0));
+        QTest::newRow("12-hour") << "13 Dec 2026 9:05 PM"
+                                 << QDateTime(QDate(2026, 12, 13), QTime(21, 5));
+        QTest::newRow("24-hour") << "13 Dec 2026 09:05"
+                                 << QDateTime(QDate(2026, 12, 13), QTime(9, 5));
+        QTest::newRow("not a date") << "13 Dez 2026 9:05 PM" << QDateTime();
+    }
+    void datesWithSpaces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, moment);
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        const QDateTime parsed = ItemFilter::parseDateTime(text);
+        QLocale::setDefault(before);
+        QCOMPARE(parsed, moment);
     }
 
     void cleanupTestCase() { m_pim.reset(); }
