@@ -26,6 +26,9 @@ QString escaped(const QString& text);
 // that rather than take the current folder for the store root.
 QString configuredStoreRoot();
 QString emptyStoreRootSetting(); // the message for that case
+// The store root to read: `root` when given, else the configured one. False,
+// after saying why, when there is none or it is no folder.
+bool existingStoreRoot(QString& root);
 
 // One first word of the command line. Each command lives in its own file and
 // is listed once in Commands.cpp.

@@ -3,6 +3,8 @@
 #include "SettingKeys.h"
 #include "Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace cli {
@@ -74,6 +76,20 @@ QString emptyStoreRootSetting()
 {
     return QStringLiteral(
         "the \"Store Root\" setting is empty; give the store root with --store DIR");
+}
+
+bool existingStoreRoot(QString& root)
+{
+    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
+        complain(emptyStoreRootSetting());
+        return false;
+    }
+    if (!QFileInfo(root).isDir()) {
+        complain(
+            QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root)));
+        return false;
+    }
+    return true;
 }
 
 } // namespace cli

@@ -107,15 +107,8 @@ int tasksCommand(const QStringList& arguments)
     }
     if (byContact && contact.isEmpty())
         return wrongUsage(QStringLiteral("--contact needs a text to look for"));
-    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
-        complain(emptyStoreRootSetting());
+    if (!existingStoreRoot(root))
         return Failure;
-    }
-    if (!QFileInfo(root).isDir()) {
-        complain(
-            QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root)));
-        return Failure;
-    }
     const QString path = ReadSetting(K::App::Main, K::Section::Main, K::TaskFolder,
                                      QStringLiteral("Personal Folders/Tasks"));
     if (!days)

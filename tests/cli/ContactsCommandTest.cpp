@@ -7,6 +7,7 @@
 #include "SettingKeys.h"
 #include "Settings.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -15,24 +16,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 Run tool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_TOOL), QStringList{"contacts"} + arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(QStringList{"contacts"} + arguments);
 }
 
 // A store with a contacts folder, and the settings that point the program

@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "TaskItem.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -27,24 +28,11 @@ namespace {
 const QDate today(2026, 12, 13);
 const QString storeName = QStringLiteral("Personal Folders");
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 Run tool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(arguments);
 }
 
 // A demo run on a fixed day, with counts small enough for a quick test but

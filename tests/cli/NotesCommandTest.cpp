@@ -3,6 +3,7 @@
 
 #include "NotesFile.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -11,24 +12,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 Run tool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KESTROVA_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(arguments);
 }
 
 // Every file below a folder with its content, by relative path.

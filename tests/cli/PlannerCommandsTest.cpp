@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "TaskItem.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -27,20 +28,11 @@ struct Run
 // are in that locale's short form.
 Run tool(const QStringList& arguments, const QString& locale = QStringLiteral("en_US.UTF-8"))
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     environment.insert(QStringLiteral("LANG"), locale);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KESTROVA_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const ToolRun done = runTool(arguments, environment);
+    return {done.exitCode, done.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), done.err};
 }
 
 QString ymd(const QDate& date)
