@@ -237,11 +237,10 @@ OutlookSession::SetUpResult OutlookSession::failureStep(const QString& kind, con
     if (kind == Journal)
         return SetUpResult::Connected;
     const QString question =
-        QStringLiteral("Your Outlook ''") + kind +
-        QStringLiteral("'' Folder could not be found.  Please ") +
-        QStringLiteral("check your response ... ''") + path +
-        QStringLiteral("'' ... to be sure it is valid.  ") + QStringLiteral("\r\n\r\n") +
-        QStringLiteral("Would you like to consult the Kestrova ") + QStringLiteral("Help file?");
+        QStringLiteral("Your Outlook ''%1'' Folder could not be found.  Please check your "
+                       "response ... ''%2'' ... to be sure it is valid.  \r\n\r\nWould you "
+                       "like to consult the Kestrova Help file?")
+            .arg(kind, path);
     const auto answer =
         Dialogs::instance().notice(dialogParent(), QMessageBox::Question, AppInfo::programTitle(),
                                    question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

@@ -290,12 +290,11 @@ void frmFolderLoc::failed(const QString& path)
     if (!journal && !m_startingUp) {
         Dialogs::instance().notice(
             this, QMessageBox::Information, AppInfo::programTitle(),
-            QStringLiteral("Your Outlook '") + m_kind +
-                QStringLiteral("' Folder could not be found.  Please ") +
-                QStringLiteral("check your response ... '") + path +
-                QStringLiteral("' ... to be sure it is valid.  ") + QStringLiteral("\r\n\r\n") +
-                QStringLiteral("Start Outlook and verify ") +
-                QStringLiteral("its correct location.  Also, consult the Kestrova Help file."),
+            QStringLiteral("Your Outlook '%1' Folder could not be found.  Please check your "
+                           "response ... '%2' ... to be sure it is valid.  \r\n\r\nStart "
+                           "Outlook and verify its correct location.  Also, consult the Kestrova "
+                           "Help file.")
+                .arg(m_kind, path),
             QMessageBox::Ok, QMessageBox::Ok);
     }
     if (journal)
