@@ -388,6 +388,22 @@ private slots:
         QCOMPARE(f.storedText("k1"), QString("before and after"));
     }
 
+    // Deleting a contact leaves its notes in the notes file.
+    void deletedContactKeepsItsNotes()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "kept");
+        const QString ann = f.keyOf("Able, Ann");
+        dialogs->expectMessageBox("Yes");
+        f.menu("mContactsDelete");
+        QVERIFY(!QFile::exists(f.fileOf("c1")));
+        QVERIFY(!f.listed().contains("Able, Ann"));
+        QCOMPARE(f.notes().file().notesOf(ann).size(), size_t(1));
+        QCOMPARE(f.storedText("k1"), QString("kept"));
+    }
+
     void deleteAsksFirst_data()
     {
         QTest::addColumn<QString>("answer");
