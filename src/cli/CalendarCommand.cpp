@@ -53,21 +53,7 @@ QString usage()
 
 int wrongUsage(const QString& problem)
 {
-    complain(QStringLiteral("calendar: ") + problem);
-    const QByteArray text = usage().toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    return Usage;
-}
-
-Folder* resolve(PimStore& pim, const QString& path)
-{
-    const QStringList parts = path.split(QLatin1Char('/'));
-    if (parts.size() < 2)
-        throw OutlookError(QStringLiteral("the path names no folder"));
-    Folder* folder = pim.folders(parts.first());
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        folder = folder->folders(parts.at(i));
-    return folder;
+    return usageError("calendar", problem, usage());
 }
 
 } // namespace
@@ -125,7 +111,7 @@ int calendarCommand(const QStringList& arguments)
     PimStore pim(root);
     PairedList list;
     try {
-        const Items items = resolve(pim, path)->items();
+        const Items items = resolveFolder(pim, path)->items();
         list = byContact ? ContactMatch::eventsOf(items, contact)
                          : CalendarListing::fill(items, date, *days);
     } catch (const OutlookError& error) {

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <vector>
 
+class Folder;
+class PimStore;
+
 namespace cli {
 
 enum ExitCode : int
@@ -26,6 +29,15 @@ QString escaped(const QString& text);
 // that rather than take the current folder for the store root.
 QString configuredStoreRoot();
 QString emptyStoreRootSetting(); // the message for that case
+// Says what was wrong with the command line, then the command's usage, on
+// standard error; answers Usage.
+int usageError(const char* command, const QString& problem, const QString& usage);
+
+// A folder from its path, as the program's folder settings name it: the part
+// before the first "/" names the store, each further part a folder inside the
+// one before. Throws OutlookError when it does not resolve.
+Folder* resolveFolder(PimStore& pim, const QString& path);
+
 // The store root to read: `root` when given, else the configured one. False,
 // after saying why, when there is none or it is no folder.
 bool existingStoreRoot(QString& root);

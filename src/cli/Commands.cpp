@@ -1,5 +1,8 @@
 #include "Application.h"
 #include "Command.h"
+#include "Folder.h"
+#include "OutlookError.h"
+#include "PimStore.h"
 #include "SettingKeys.h"
 #include "Settings.h"
 
@@ -76,6 +79,26 @@ QString emptyStoreRootSetting()
 {
     return QStringLiteral(
         "the \"Store Root\" setting is empty; give the store root with --store DIR");
+}
+
+int usageError(const char* command, const QString& problem, const QString& usage)
+{
+    complain(QLatin1String(command) + QStringLiteral(": ") + problem);
+    const QByteArray text = usage.toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return Usage;
+}
+
+Folder* resolveFolder(PimStore& pim, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        throw OutlookError(QStringLiteral("the path names no folder; give the store and the "
+                                          "folder, as in \"Personal Folders/Contacts\""));
+    Folder* folder = pim.folders(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        folder = folder->folders(parts.at(i));
+    return folder;
 }
 
 bool existingStoreRoot(QString& root)

@@ -49,10 +49,7 @@ QString usage()
 
 int wrongUsage(const QString& problem)
 {
-    complain(QStringLiteral("contacts: ") + problem);
-    const QByteArray text = usage().toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    return Usage;
+    return usageError("contacts", problem, usage());
 }
 
 QString readMain(const char* key)
@@ -73,17 +70,6 @@ QString notesFolder()
 
 // The program's folder path rule: the first name a store, each further name
 // a folder inside the one before.
-Folder* resolve(PimStore& pim, const QString& path)
-{
-    const QStringList parts = path.split(QLatin1Char('/'));
-    if (parts.size() < 2)
-        throw OutlookError(QStringLiteral("the path names no folder"));
-    Folder* folder = pim.folders(parts.first());
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        folder = folder->folders(parts.at(i));
-    return folder;
-}
-
 // The contact key of an EntryID, as the program shortens it: an identifier
 // longer than 100 characters loses its first 80 (the folder's part).
 QString contactKeyOf(const QString& entryId)
@@ -143,7 +129,7 @@ int contactsCommand(const QStringList& arguments)
         }
         PimStore pim(root);
         try {
-            Folder* folder = resolve(pim, path);
+            Folder* folder = resolveFolder(pim, path);
             cache.build(folder, &contactKeyOf);
         } catch (const OutlookError& error) {
             complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));

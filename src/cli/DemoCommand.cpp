@@ -62,10 +62,7 @@ QString usage()
 
 int wrongUsage(const QString& problem)
 {
-    complain(QStringLiteral("demo: ") + problem);
-    const QByteArray text = usage().toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    return Usage;
+    return usageError("demo", problem, usage());
 }
 
 QString plural(ItemKind kind, int count)

@@ -35,10 +35,7 @@ QString usage()
 
 int wrongUsage(const QString& problem)
 {
-    complain(QStringLiteral("items: ") + problem);
-    const QByteArray text = usage().toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    return Usage;
+    return usageError("items", problem, usage());
 }
 
 const char* kindName(ItemKind kind)
@@ -56,20 +53,6 @@ const char* kindName(ItemKind kind)
         return "journal";
     }
     return "item";
-}
-
-// The same steps as the program's own folder resolution: the part before the
-// first "/" names the store, each further part a folder inside the one before.
-Folder* resolve(PimStore& pim, const QString& path)
-{
-    const QStringList parts = path.split(QLatin1Char('/'));
-    if (parts.size() < 2)
-        throw OutlookError(QStringLiteral("the path names no folder; give the store and the "
-                                          "folder, as in \"Personal Folders/Contacts\""));
-    Folder* folder = pim.folders(parts.first());
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        folder = folder->folders(parts.at(i));
-    return folder;
 }
 
 } // namespace
@@ -108,7 +91,7 @@ int itemsCommand(const QStringList& arguments)
     PimStore pim(root);
     Items items;
     try {
-        items = resolve(pim, path)->items();
+        items = resolveFolder(pim, path)->items();
     } catch (const OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;

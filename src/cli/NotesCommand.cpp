@@ -33,10 +33,7 @@ QString usage()
 
 int wrongUsage(const QString& problem)
 {
-    complain(QStringLiteral("notes: ") + problem);
-    const QByteArray text = usage().toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    return Usage;
+    return usageError("notes", problem, usage());
 }
 
 } // namespace
