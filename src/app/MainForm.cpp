@@ -343,12 +343,8 @@ bool MainForm::load()
 
     // Notes file: the setting, else the default file in the data folder.
     const QString notesSetting = readMain(K::NotesDbFile, QString());
-    m_notesFile =
-        notesSetting.isEmpty()
-            ? QDir(AppPaths::dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
-            : notesSetting;
-    const int slash = m_notesFile.lastIndexOf(QLatin1Char('/'));
-    m_notesFolder = slash >= 0 ? m_notesFile.left(slash + 1) : QString();
+    m_notesFile = AppPaths::notesFile();
+    m_notesFolder = AppPaths::folderOf(m_notesFile);
     if (m_hooks.openNotesFile)
         m_hooks.openNotesFile(m_notesFile);
     if (!notesSetting.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "ContactsCache.h"
 #include "Folder.h"
 #include "OutlookError.h"
+#include "OutlookSession.h"
 #include "PimStore.h"
 #include "SettingKeys.h"
 #include "Settings.h"
@@ -61,20 +62,7 @@ QString readMain(const char* key)
 // The folder of the notes file, where the program keeps its contacts caches.
 QString notesFolder()
 {
-    QString notesFile = readMain(K::NotesDbFile);
-    if (notesFile.isEmpty())
-        notesFile = QDir(AppPaths::dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"));
-    const int slash = notesFile.lastIndexOf(QLatin1Char('/'));
-    return slash >= 0 ? notesFile.left(slash + 1) : QString();
-}
-
-// The program's folder path rule: the first name a store, each further name
-// a folder inside the one before.
-// The contact key of an EntryID, as the program shortens it: an identifier
-// longer than 100 characters loses its first 80 (the folder's part).
-QString contactKeyOf(const QString& entryId)
-{
-    return entryId.size() > 100 ? entryId.mid(80) : entryId;
+    return AppPaths::folderOf(AppPaths::notesFile());
 }
 
 } // namespace
@@ -130,7 +118,7 @@ int contactsCommand(const QStringList& arguments)
         PimStore pim(root);
         try {
             Folder* folder = resolveFolder(pim, path);
-            cache.build(folder, &contactKeyOf);
+            cache.build(folder, &OutlookSession::contactKeyOf);
         } catch (const OutlookError& error) {
             complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));
             return Failure;

@@ -4,11 +4,8 @@
 #include "Clock.h"
 #include "DateForms.h"
 #include "RecordFile.h"
-#include "SettingKeys.h"
-#include "Settings.h"
 
 #include <QDir>
-#include <QLocale>
 
 using namespace records;
 
@@ -34,11 +31,7 @@ Answer NotesFile::open(const QString& path)
 
 QString NotesFile::configuredPath()
 {
-    namespace K = SettingKeys;
-    const QString setting = ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString());
-    return setting.isEmpty()
-               ? QDir(AppPaths::dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
-               : setting;
+    return AppPaths::notesFile();
 }
 
 void NotesFile::close()
@@ -141,12 +134,8 @@ Answer NotesFile::remove(const QString& noteKey)
 
 QString NotesFile::keyForMoment(const QDateTime& moment)
 {
-    // The locale's time with seconds, without the zone that its long form
-    // carries ("h:mm:ss AP" in the US).
-    QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
     return DateForms::shortDate(moment.date()) + QLatin1Char(' ') +
-           QLocale().toString(moment.time(), timeFormat.trimmed());
+           DateForms::longTime(moment.time());
 }
 
 QString NotesFile::newNoteKey() const

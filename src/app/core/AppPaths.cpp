@@ -1,5 +1,8 @@
 #include "AppPaths.h"
 
+#include "SettingKeys.h"
+#include "Settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -45,6 +48,20 @@ QString dataFile(const QString& name)
     // user's to change.
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     return target;
+}
+
+QString notesFile()
+{
+    namespace K = SettingKeys;
+    const QString setting = ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString());
+    return setting.isEmpty() ? QDir(dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
+                             : setting;
+}
+
+QString folderOf(const QString& filePath)
+{
+    const int slash = int(filePath.lastIndexOf(QLatin1Char('/')));
+    return slash >= 0 ? filePath.left(slash + 1) : QString();
 }
 
 } // namespace AppPaths

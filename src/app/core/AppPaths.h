@@ -18,4 +18,11 @@ QString installFolder();
 // in the data folder, or an empty text when the file ships nowhere.
 QString dataFile(const QString& name);
 
+// The notes file: the "Notes DB File" setting, else "QN Contact Notes.isd"
+// in the data folder.
+QString notesFile();
+// The folder of a file path, with its final "/" ("" for a bare name): the
+// notes folder, where the contacts caches live beside the notes file.
+QString folderOf(const QString& filePath);
+
 } // namespace AppPaths
