@@ -4,15 +4,15 @@
 // and showing the sorted lines in a list box. /1 takes the folder's Items as
 // the panes do (the store checks its files for changes), /0 the Items
 // already at hand: the listing alone.
-#include "CalendarListing.h"
-#include "ContactMatch.h"
-#include "DateForms.h"
-#include "DemoFill.h"
-#include "Folder.h"
-#include "PairedListView.h"
-#include "PimStore.h"
-#include "TaskListing.h"
-#include "TaskStatus.h"
+#include "calendar/CalendarListing.h"
+#include "calendar/ContactMatch.h"
+#include "calendar/PairedListView.h"
+#include "calendar/TaskListing.h"
+#include "calendar/TaskStatus.h"
+#include "core/DateForms.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/demo/DemoFill.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -2,18 +2,18 @@
 // contacts cache, filling the company and contact lists from it, choosing a
 // company and selecting a contact, each through the running program's own
 // window (offscreen), with the contacts pane as the program attaches it.
-#include "ContactItem.h"
-#include "ContactsCache.h"
-#include "ContactsPane.h"
-#include "CurrentContact.h"
-#include "DemoFill.h"
-#include "DetailsPane.h"
-#include "Folder.h"
-#include "MainForm.h"
-#include "OutlookSession.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "Settings.h"
+#include "contacts/ContactsCache.h"
+#include "contacts/ContactsPane.h"
+#include "contacts/CurrentContact.h"
+#include "contacts/DetailsPane.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "frame/MainForm.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/demo/DemoFill.h"
+#include "session/OutlookSession.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The notes pane at the size of a long-kept notes file: 100,000 notes over
 // 10,000 contacts. Listing a contact's 50 notes, showing a 50 KB note and
 // saving a note durably, through the real pane on the real main window.
-#include "CurrentContact.h"
-#include "DemoNotes.h"
-#include "MainForm.h"
-#include "NotesFile.h"
-#include "NotesPane.h"
+#include "contacts/CurrentContact.h"
+#include "frame/MainForm.h"
+#include "notes/DemoNotes.h"
+#include "notes/NotesFile.h"
+#include "notes/NotesPane.h"
 
 #include <QApplication>
 #include <QListWidget>

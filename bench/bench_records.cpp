@@ -1,7 +1,7 @@
 // Record files at the sizes the program meets: the contacts cache build
 // (10,000 records written in one go), reading one record by its key, and
 // walking 100,000 notes through the contact index.
-#include "RecordFile.h"
+#include "platform/records/RecordFile.h"
 
 #include <QDir>
 #include <QLoggingCategory>

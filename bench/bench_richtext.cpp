@@ -3,7 +3,7 @@
 // into the editor (readRtf), saving writes it (writeRtf). The note is a
 // realistic 50 KB one as the program writes it: time-stamped entries with
 // bold stamps, a few fonts, sizes and colours, accented names, tabs.
-#include "RichText.h"
+#include "platform/richtext/RichText.h"
 
 #include <QApplication>
 #include <QTextCursor>

@@ -2,10 +2,10 @@
 // generator: the first walk over 10,000 contacts (what the contacts cache
 // build reads), finding an item by its entry identifier, walking again after
 // a sync tool changed one file, and the task pane's filter over 5,000 tasks.
-#include "ContactItem.h"
-#include "DemoFill.h"
-#include "Folder.h"
-#include "PimStore.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/demo/DemoFill.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,8 @@ option(KESTROVA_WERROR "Treat warnings as errors" OFF)
 option(KESTROVA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 add_library(kestrova_options INTERFACE)
+# One include root: includes name their layer ("core/Settings.h").
+target_include_directories(kestrova_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(kestrova_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(KESTROVA_WERROR)
   target_compile_options(kestrova_options INTERFACE -Werror)

@@ -1,9 +1,9 @@
 #include "FuzzStore.h"
 
 #include "FuzzSupport.h"
-#include "Item.h"
-#include "OutlookError.h"
-#include "PimStore.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <cstdio>
 #include <cstdlib>

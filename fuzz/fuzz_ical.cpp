@@ -3,15 +3,15 @@
 // saving it must survive any bytes; an item saved unchanged must read back
 // the same; and an edit must stick and leave a file that still reads.
 
-#include "AppointmentItem.h"
-#include "CalendarItem.h"
-#include "Folder.h"
 #include "FuzzStore.h"
 #include "FuzzSupport.h"
-#include "JournalItem.h"
-#include "OutlookError.h"
-#include "TaskItem.h"
-#include "VCard.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/CalendarItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/TaskItem.h"
+#include "platform/outlook/VCard.h"
 
 #include <QDateTime>
 #include <QStringList>

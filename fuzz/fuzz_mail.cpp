@@ -3,11 +3,11 @@
 // it must survive any bytes; a message saved unchanged stays byte for byte
 // as it came; and an edit must stick and leave a file that still reads.
 
-#include "Folder.h"
 #include "FuzzStore.h"
 #include "FuzzSupport.h"
-#include "MailItem.h"
-#include "OutlookError.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/OutlookError.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // passes verify() stays sound through a write and reads that write back.
 
 #include "FuzzSupport.h"
-#include "RecordFile.h"
+#include "platform/records/RecordFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // writer makes of the document must read back as the same document.
 
 #include "FuzzSupport.h"
-#include "RichText.h"
+#include "platform/richtext/RichText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

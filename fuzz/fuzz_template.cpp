@@ -3,15 +3,15 @@
 // kind, with a UID of its own, in the default folder of that kind, that
 // reads back from its file once saved; or OutlookError.
 
-#include "Application.h"
-#include "CalendarItem.h"
-#include "ContactItem.h"
-#include "Folder.h"
 #include "FuzzStore.h"
 #include "FuzzSupport.h"
-#include "MailItem.h"
-#include "OutlookError.h"
-#include "PimStore.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/CalendarItem.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QUuid>
 #include <cstddef>

@@ -3,12 +3,12 @@
 // field, editing it and saving it must survive any bytes; and a card must
 // read back as it was written.
 
-#include "ContactItem.h"
-#include "Folder.h"
 #include "FuzzStore.h"
 #include "FuzzSupport.h"
-#include "OutlookError.h"
-#include "VCard.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/VCard.h"
 
 #include <QHash>
 #include <QStringList>

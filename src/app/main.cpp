@@ -1,9 +1,9 @@
-#include "AppInfo.h"
-#include "AppPaths.h"
-#include "Dialogs.h"
-#include "Intro.h"
-#include "Pictures.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "core/AppInfo.h"
+#include "core/AppPaths.h"
+#include "core/Dialogs.h"
+#include "core/Pictures.h"
+#include "frame/Intro.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "CalendarListing.h"
+#include "calendar/CalendarListing.h"
 
-#include "AppointmentItem.h"
-#include "Folder.h"
-#include "PlannerForms.h"
+#include "calendar/PlannerForms.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/Folder.h"
 
 namespace CalendarListing {
 

@@ -1,9 +1,9 @@
-#include "ContactMatch.h"
+#include "calendar/ContactMatch.h"
 
-#include "AppointmentItem.h"
-#include "Folder.h"
-#include "PlannerForms.h"
-#include "TaskItem.h"
+#include "calendar/PlannerForms.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/TaskItem.h"
 
 namespace ContactMatch {
 

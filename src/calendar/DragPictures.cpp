@@ -1,6 +1,6 @@
-#include "DragPictures.h"
+#include "calendar/DragPictures.h"
 
-#include "Pictures.h"
+#include "core/Pictures.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "PairedList.h"
+#include "calendar/PairedList.h"
 
 #include <algorithm>
 

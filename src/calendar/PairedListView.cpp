@@ -1,4 +1,4 @@
-#include "PairedListView.h"
+#include "calendar/PairedListView.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

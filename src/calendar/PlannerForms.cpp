@@ -1,7 +1,7 @@
-#include "PlannerForms.h"
+#include "calendar/PlannerForms.h"
 
-#include "ItemFilter.h"
-#include "TaskItem.h"
+#include "platform/outlook/ItemFilter.h"
+#include "platform/outlook/TaskItem.h"
 
 #include <QLocale>
 #include <QRegularExpression>

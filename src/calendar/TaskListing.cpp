@@ -1,9 +1,9 @@
-#include "TaskListing.h"
+#include "calendar/TaskListing.h"
 
-#include "Folder.h"
-#include "PlannerForms.h"
-#include "TaskItem.h"
-#include "TaskStatus.h"
+#include "calendar/PlannerForms.h"
+#include "calendar/TaskStatus.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/TaskItem.h"
 
 #include <QLoggingCategory>
 

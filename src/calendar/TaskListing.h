@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PairedList.h"
+#include "calendar/PairedList.h"
 
 #include <QDateTime>
 

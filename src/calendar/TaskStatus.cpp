@@ -1,4 +1,4 @@
-#include "TaskStatus.h"
+#include "calendar/TaskStatus.h"
 
 const std::array<TaskStatus::Entry, 7>& TaskStatus::entries()
 {

@@ -1,18 +1,18 @@
 // kestrova-tool calendar: the lines the calendar pane shows for the
 // program's calendar folder, for a date and horizon, or a contact's events.
 
-#include "CalendarListing.h"
-#include "Clock.h"
-#include "Command.h"
-#include "ContactMatch.h"
-#include "DateForms.h"
-#include "Folder.h"
-#include "OutlookError.h"
-#include "PimStore.h"
-#include "PlannerForms.h"
-#include "SettingKeys.h"
-#include "SettingValues.h"
-#include "Settings.h"
+#include "calendar/CalendarListing.h"
+#include "calendar/ContactMatch.h"
+#include "calendar/PlannerForms.h"
+#include "cli/Command.h"
+#include "core/Clock.h"
+#include "core/DateForms.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QDir>
 #include <QFileInfo>

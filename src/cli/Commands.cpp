@@ -1,10 +1,10 @@
-#include "Application.h"
-#include "Command.h"
-#include "Folder.h"
-#include "OutlookError.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "Settings.h"
+#include "cli/Command.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QDir>
 #include <QFileInfo>

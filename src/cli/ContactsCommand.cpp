@@ -1,17 +1,17 @@
 // kestrova-tool contacts: list the active contacts folder's contacts from its
 // contacts cache, as the program's contact list shows them.
 
-#include "AppPaths.h"
-#include "Command.h"
-#include "ContactItem.h"
-#include "ContactOrder.h"
-#include "ContactsCache.h"
-#include "Folder.h"
-#include "OutlookError.h"
-#include "OutlookSession.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "Settings.h"
+#include "cli/Command.h"
+#include "contacts/ContactOrder.h"
+#include "contacts/ContactsCache.h"
+#include "core/AppPaths.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
+#include "session/OutlookSession.h"
 
 #include <QDir>
 #include <QFileInfo>

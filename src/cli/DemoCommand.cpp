@@ -1,15 +1,15 @@
 // kestrova-tool demo: fill a PIM store with believable made-up data.
 
-#include "Clock.h"
-#include "Command.h"
-#include "ContactItem.h"
-#include "DemoFill.h"
-#include "DemoNotes.h"
-#include "Folder.h"
-#include "NotesFile.h"
-#include "OutlookError.h"
-#include "OutlookSession.h"
-#include "PimStore.h"
+#include "cli/Command.h"
+#include "core/Clock.h"
+#include "notes/DemoNotes.h"
+#include "notes/NotesFile.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/demo/DemoFill.h"
+#include "session/OutlookSession.h"
 
 #include <QDir>
 #include <cstdio>

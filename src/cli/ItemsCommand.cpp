@@ -1,10 +1,10 @@
 // kestrova-tool items: list the items of a folder of the PIM store.
 
-#include "Command.h"
-#include "ContactItem.h"
-#include "Folder.h"
-#include "OutlookError.h"
-#include "PimStore.h"
+#include "cli/Command.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QDir>
 #include <QFileInfo>

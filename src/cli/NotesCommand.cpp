@@ -1,8 +1,8 @@
 // kestrova-tool notes: back the notes up into readable files and restore them.
 
-#include "Command.h"
-#include "NotesBackup.h"
-#include "NotesFile.h"
+#include "cli/Command.h"
+#include "notes/NotesBackup.h"
+#include "notes/NotesFile.h"
 
 #include <QDir>
 #include <cstdio>

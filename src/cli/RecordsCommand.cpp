@@ -1,7 +1,7 @@
 // kestrova-tool records: look into record files without changing them.
 
-#include "Command.h"
-#include "RecordFile.h"
+#include "cli/Command.h"
+#include "platform/records/RecordFile.h"
 
 #include <cstdio>
 

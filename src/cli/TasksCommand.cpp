@@ -1,17 +1,17 @@
 // kestrova-tool tasks: the lines the task pane shows for the program's tasks
 // folder, by status and horizon, or a contact's tasks.
 
-#include "Clock.h"
-#include "Command.h"
-#include "ContactMatch.h"
-#include "Folder.h"
-#include "OutlookError.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "SettingValues.h"
-#include "Settings.h"
-#include "TaskListing.h"
-#include "TaskStatus.h"
+#include "calendar/ContactMatch.h"
+#include "calendar/TaskListing.h"
+#include "calendar/TaskStatus.h"
+#include "cli/Command.h"
+#include "core/Clock.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QDir>
 #include <QFileInfo>

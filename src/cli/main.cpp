@@ -1,7 +1,7 @@
 // kestrova-tool: the command-line companion. The first word names a command
 // (see Commands.cpp); the rest belongs to it.
 
-#include "Command.h"
+#include "cli/Command.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "ContactOrder.h"
+#include "contacts/ContactOrder.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>

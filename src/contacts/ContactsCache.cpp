@@ -1,9 +1,9 @@
-#include "ContactsCache.h"
+#include "contacts/ContactsCache.h"
 
-#include "Clock.h"
-#include "ContactItem.h"
-#include "Folder.h"
-#include "RecordFile.h"
+#include "core/Clock.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/records/RecordFile.h"
 
 #include <QFileInfo>
 #include <QLocale>

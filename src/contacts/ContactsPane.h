@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactsCache.h"
+#include "contacts/ContactsCache.h"
 
 #include <QObject>
 #include <QPoint>

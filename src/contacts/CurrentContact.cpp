@@ -1,7 +1,7 @@
-#include "CurrentContact.h"
+#include "contacts/CurrentContact.h"
 
-#include "ContactItem.h"
-#include "SettingValues.h"
+#include "core/SettingValues.h"
+#include "platform/outlook/ContactItem.h"
 
 ContactValues CurrentContact::read(const QString& contactKey, const QString& identityCompany,
                                    std::shared_ptr<ContactItem> item, const QString& searchFileAs,

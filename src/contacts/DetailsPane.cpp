@@ -1,14 +1,14 @@
-#include "DetailsPane.h"
+#include "contacts/DetailsPane.h"
 
-#include "AppInfo.h"
-#include "ContactItem.h"
-#include "CurrentContact.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "OutlookSession.h"
-#include "SettingKeys.h"
-#include "Settings.h"
+#include "contacts/CurrentContact.h"
+#include "core/AppInfo.h"
+#include "core/Dialogs.h"
+#include "core/MessageBox.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "frame/MainForm.h"
+#include "platform/outlook/ContactItem.h"
+#include "session/OutlookSession.h"
 
 #include <QApplication>
 #include <QClipboard>

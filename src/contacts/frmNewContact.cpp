@@ -1,9 +1,9 @@
-#include "frmNewContact.h"
+#include "contacts/frmNewContact.h"
 
-#include "MessageBox.h"
-#include "SettingKeys.h"
-#include "Settings.h"
-#include "Twips.h"
+#include "core/MessageBox.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "core/Twips.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ChangeTracker.h"
+#include "editor/ChangeTracker.h"
 
-#include "DefaultFont.h"
+#include "editor/DefaultFont.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "DefaultFont.h"
+#include "editor/DefaultFont.h"
 
-#include "SettingKeys.h"
-#include "SettingValues.h"
-#include "Settings.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
 
 #include <QFont>
 #include <QTextCharFormat>

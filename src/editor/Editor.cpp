@@ -1,16 +1,16 @@
-#include "Editor.h"
+#include "editor/Editor.h"
 
-#include "AppInfo.h"
-#include "ChangeTracker.h"
-#include "CurrentPrinter.h"
-#include "Dialogs.h"
-#include "EditorStatusBar.h"
-#include "ImageButton.h"
-#include "Pictures.h"
-#include "RichText.h"
-#include "SelectionFormat.h"
-#include "ToolButtons.h"
-#include "Twips.h"
+#include "core/AppInfo.h"
+#include "core/CurrentPrinter.h"
+#include "core/Dialogs.h"
+#include "core/ImageButton.h"
+#include "core/Pictures.h"
+#include "core/ToolButtons.h"
+#include "core/Twips.h"
+#include "editor/ChangeTracker.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/SelectionFormat.h"
+#include "platform/richtext/RichText.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EditorCommands.h"
-#include "EditorHost.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorHost.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,12 +1,12 @@
-#include "EditorCommands.h"
+#include "editor/EditorCommands.h"
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "DefaultFont.h"
-#include "Dialogs.h"
-#include "RichText.h"
-#include "SelectionFormat.h"
-#include "TimeStamp.h"
+#include "core/AppInfo.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "editor/DefaultFont.h"
+#include "editor/SelectionFormat.h"
+#include "editor/TimeStamp.h"
+#include "platform/richtext/RichText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "EditorStatusBar.h"
+#include "editor/EditorStatusBar.h"
 
-#include "Clock.h"
-#include "DateForms.h"
+#include "core/Clock.h"
+#include "core/DateForms.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SelectionFormat.h"
+#include "editor/SelectionFormat.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

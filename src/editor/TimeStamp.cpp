@@ -1,9 +1,9 @@
-#include "TimeStamp.h"
+#include "editor/TimeStamp.h"
 
-#include "DateForms.h"
-#include "SettingKeys.h"
-#include "SettingValues.h"
-#include "Settings.h"
+#include "core/DateForms.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "DateText.h"
+#include "monthcalendar/DateText.h"
 
-#include "MonthGrid.h"
+#include "monthcalendar/MonthGrid.h"
 
 #include <QLocale>
 #include <QRegularExpression>

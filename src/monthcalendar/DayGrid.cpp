@@ -1,8 +1,8 @@
-#include "DayGrid.h"
+#include "monthcalendar/DayGrid.h"
 
-#include "Clock.h"
-#include "MonthGrid.h"
-#include "Twips.h"
+#include "core/Clock.h"
+#include "core/Twips.h"
+#include "monthcalendar/MonthGrid.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "MonthGrid.h"
+#include "monthcalendar/MonthGrid.h"
 
 #include <algorithm>
 

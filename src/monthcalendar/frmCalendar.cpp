@@ -1,10 +1,10 @@
-#include "frmCalendar.h"
+#include "monthcalendar/frmCalendar.h"
 
-#include "Clock.h"
-#include "DateForms.h"
-#include "DateText.h"
-#include "DayGrid.h"
-#include "Twips.h"
+#include "core/Clock.h"
+#include "core/DateForms.h"
+#include "core/Twips.h"
+#include "monthcalendar/DateText.h"
+#include "monthcalendar/DayGrid.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonthGrid.h"
+#include "monthcalendar/MonthGrid.h"
 
 #include <QDialog>
 #include <optional>

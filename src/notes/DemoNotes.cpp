@@ -1,9 +1,9 @@
-#include "DemoNotes.h"
+#include "notes/DemoNotes.h"
 
-#include "DemoRandom.h"
-#include "DemoText.h"
-#include "DemoWords.h"
-#include "NotesFile.h"
+#include "notes/NotesFile.h"
+#include "platform/outlook/demo/DemoRandom.h"
+#include "platform/outlook/demo/DemoText.h"
+#include "platform/outlook/demo/DemoWords.h"
 
 #include <QDateTime>
 

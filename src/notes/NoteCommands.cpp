@@ -1,16 +1,16 @@
-#include "NoteCommands.h"
+#include "notes/NoteCommands.h"
 
-#include "AppInfo.h"
-#include "Clock.h"
-#include "CurrentContact.h"
-#include "Dialogs.h"
-#include "IFPanel.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "NotesPane.h"
-#include "SettingKeys.h"
-#include "SettingValues.h"
-#include "Settings.h"
+#include "contacts/CurrentContact.h"
+#include "core/AppInfo.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/MessageBox.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
+#include "frame/IFPanel.h"
+#include "frame/MainForm.h"
+#include "notes/NotesPane.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "NoteRecord.h"
+#include "notes/NoteRecord.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
-#include "NotesBackup.h"
+#include "notes/NotesBackup.h"
 
-#include "NotesFile.h"
-#include "RichText.h"
+#include "notes/NotesFile.h"
+#include "platform/richtext/RichText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "NotesFile.h"
+#include "notes/NotesFile.h"
 
-#include "AppPaths.h"
-#include "Clock.h"
-#include "DateForms.h"
-#include "RecordFile.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/DateForms.h"
+#include "platform/records/RecordFile.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NoteRecord.h"
-#include "RecordTypes.h"
+#include "notes/NoteRecord.h"
+#include "platform/records/RecordTypes.h"
 
 #include <QString>
 #include <functional>

@@ -1,16 +1,16 @@
-#include "NotesPane.h"
+#include "notes/NotesPane.h"
 
-#include "AppInfo.h"
-#include "ChangeTracker.h"
-#include "CurrentContact.h"
-#include "Dialogs.h"
-#include "ImageButton.h"
-#include "MainForm.h"
-#include "MessageBox.h"
-#include "Pictures.h"
-#include "RichText.h"
-#include "ToolButtons.h"
-#include "Twips.h"
+#include "contacts/CurrentContact.h"
+#include "core/AppInfo.h"
+#include "core/Dialogs.h"
+#include "core/ImageButton.h"
+#include "core/MessageBox.h"
+#include "core/Pictures.h"
+#include "core/ToolButtons.h"
+#include "core/Twips.h"
+#include "editor/ChangeTracker.h"
+#include "frame/MainForm.h"
+#include "platform/richtext/RichText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NoteRecord.h"
-#include "NotesFile.h"
+#include "notes/NoteRecord.h"
+#include "notes/NotesFile.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "NotesSubsystem.h"
+#include "notes/NotesSubsystem.h"
 
-#include "Editor.h"
-#include "EditorCommands.h"
-#include "EditorHost.h"
-#include "MainForm.h"
-#include "NoteCommands.h"
-#include "NotesPane.h"
-#include "RichText.h"
+#include "editor/Editor.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorHost.h"
+#include "frame/MainForm.h"
+#include "notes/NoteCommands.h"
+#include "notes/NotesPane.h"
+#include "platform/richtext/RichText.h"
 
 #include <QApplication>
 #include <QListWidget>

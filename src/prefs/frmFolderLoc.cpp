@@ -1,14 +1,14 @@
-#include "frmFolderLoc.h"
+#include "prefs/frmFolderLoc.h"
 
-#include "AppInfo.h"
-#include "Dialogs.h"
-#include "Folder.h"
-#include "MessageBox.h"
-#include "OutlookSession.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "Settings.h"
-#include "Twips.h"
+#include "core/AppInfo.h"
+#include "core/Dialogs.h"
+#include "core/MessageBox.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "core/Twips.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "session/OutlookSession.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,10 +2,10 @@
 // templates, the contact's listings with their modes and check marks, and a
 // contact dropped on either list, through the main window's own controls.
 
-#include "ContactsPane.h"
 #include "PlannerData.h"
-#include "ScriptedDialogs.h"
-#include "TestMain.h"
+#include "contacts/ContactsPane.h"
+#include "core/ScriptedDialogs.h"
+#include "support/TestMain.h"
 
 #include <QDrag>
 #include <QDropEvent>

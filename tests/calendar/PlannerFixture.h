@@ -1,16 +1,16 @@
 #pragma once
 
-#include "CalendarPane.h"
-#include "Clock.h"
-#include "ContactItem.h"
-#include "ContactLinks.h"
-#include "CurrentContact.h"
-#include "MainForm.h"
 #include "PlannerStore.h"
-#include "Presenter.h"
-#include "Program.h"
-#include "SessionFixture.h"
-#include "TaskPane.h"
+#include "app/Program.h"
+#include "calendar/CalendarPane.h"
+#include "calendar/ContactLinks.h"
+#include "calendar/TaskPane.h"
+#include "contacts/CurrentContact.h"
+#include "core/Clock.h"
+#include "frame/MainForm.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Presenter.h"
+#include "session/SessionFixture.h"
 
 #include <QAction>
 #include <QApplication>

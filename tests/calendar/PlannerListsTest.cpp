@@ -1,13 +1,13 @@
 // The lines, filters and order of the task and calendar lists and of a
 // contact's listings, on real files in a store of their own.
 
-#include "CalendarListing.h"
-#include "ContactMatch.h"
-#include "PlannerForms.h"
 #include "PlannerStore.h"
-#include "TaskListing.h"
-#include "TaskStatus.h"
-#include "TestMain.h"
+#include "calendar/CalendarListing.h"
+#include "calendar/ContactMatch.h"
+#include "calendar/PlannerForms.h"
+#include "calendar/TaskListing.h"
+#include "calendar/TaskStatus.h"
+#include "support/TestMain.h"
 
 namespace {
 

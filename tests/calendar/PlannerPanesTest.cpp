@@ -1,11 +1,11 @@
 // The task pane and the calendar pane, driven through the main window's own
 // controls on a store written before the program starts.
 
-#include "PairedList.h"
 #include "PlannerData.h"
-#include "ScriptedDialogs.h"
-#include "TaskListing.h"
-#include "TestMain.h"
+#include "calendar/PairedList.h"
+#include "calendar/TaskListing.h"
+#include "core/ScriptedDialogs.h"
+#include "support/TestMain.h"
 
 #include <QGroupBox>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppointmentItem.h"
-#include "Folder.h"
-#include "PimStore.h"
-#include "TaskItem.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/TaskItem.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,13 +1,13 @@
 // kestrova-tool contacts, run as a separate program on a store and notes
 // folder of the test's own, named in the settings as the program names them.
 
-#include "ContactItem.h"
-#include "Folder.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "Settings.h"
-#include "TestMain.h"
 #include "ToolRun.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QSettings>

@@ -1,18 +1,18 @@
 // kestrova-tool demo and items, run as separate programs on stores in
 // temporary folders; what demo writes is read back through the store library.
 
-#include "Application.h"
-#include "AppointmentItem.h"
-#include "ContactItem.h"
-#include "Folder.h"
-#include "JournalItem.h"
-#include "MailItem.h"
-#include "PimStore.h"
-#include "SettingKeys.h"
-#include "Settings.h"
-#include "TaskItem.h"
-#include "TestMain.h"
 #include "ToolRun.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/TaskItem.h"
+#include "support/TestMain.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // kestrova-tool notes export/import and demo --notes, run as separate
 // programs on files in temporary folders.
 
-#include "NotesFile.h"
-#include "TestMain.h"
 #include "ToolRun.h"
+#include "notes/NotesFile.h"
+#include "support/TestMain.h"
 
 #include <QDirIterator>
 #include <QProcess>

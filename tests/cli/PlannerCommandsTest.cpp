@@ -1,15 +1,15 @@
 // kestrova-tool tasks and calendar, run as separate programs on a store
 // written by the test: the lines must be the panes' lines, in their order.
 
-#include "AppointmentItem.h"
-#include "DateForms.h"
-#include "Folder.h"
-#include "PimStore.h"
-#include "PlannerForms.h"
-#include "Settings.h"
-#include "TaskItem.h"
-#include "TestMain.h"
 #include "ToolRun.h"
+#include "calendar/PlannerForms.h"
+#include "core/DateForms.h"
+#include "core/Settings.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/TaskItem.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QSettings>

@@ -1,10 +1,10 @@
-#include "ContactCommands.h"
+#include "contacts/ContactCommands.h"
 
-#include "ContactsCache.h"
 #include "PaneFixture.h"
-#include "ScriptedDialogs.h"
-#include "TestMain.h"
-#include "frmNewContact.h"
+#include "contacts/ContactsCache.h"
+#include "contacts/frmNewContact.h"
+#include "core/ScriptedDialogs.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>

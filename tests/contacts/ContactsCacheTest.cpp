@@ -1,12 +1,12 @@
-#include "ContactsCache.h"
+#include "contacts/ContactsCache.h"
 
-#include "Clock.h"
-#include "ContactItem.h"
-#include "Folder.h"
-#include "PimStore.h"
-#include "RecordFile.h"
-#include "StoreFixture.h"
-#include "TestMain.h"
+#include "core/Clock.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/StoreFixture.h"
+#include "platform/records/RecordFile.h"
+#include "support/TestMain.h"
 
 namespace {
 

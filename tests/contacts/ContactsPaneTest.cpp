@@ -1,10 +1,10 @@
-#include "ContactsPane.h"
+#include "contacts/ContactsPane.h"
 
-#include "ContactsCache.h"
-#include "OutlookSession.h"
 #include "PaneFixture.h"
-#include "ScriptedDialogs.h"
-#include "TestMain.h"
+#include "contacts/ContactsCache.h"
+#include "core/ScriptedDialogs.h"
+#include "session/OutlookSession.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>

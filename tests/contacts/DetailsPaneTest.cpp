@@ -1,8 +1,8 @@
-#include "DetailsPane.h"
+#include "contacts/DetailsPane.h"
 
 #include "PaneFixture.h"
-#include "ScriptedDialogs.h"
-#include "TestMain.h"
+#include "core/ScriptedDialogs.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QComboBox>

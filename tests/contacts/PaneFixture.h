@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ContactItem.h"
-#include "ContactWindow.h"
-#include "ContactsPane.h"
-#include "CurrentContact.h"
-#include "Folder.h"
-#include "MainForm.h"
-#include "PimStore.h"
-#include "Program.h"
-#include "SessionFixture.h"
+#include "app/Program.h"
+#include "contacts/ContactsPane.h"
+#include "contacts/CurrentContact.h"
+#include "frame/MainForm.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/windows/ContactWindow.h"
+#include "session/SessionFixture.h"
 
 #include <QApplication>
 #include <QListWidget>

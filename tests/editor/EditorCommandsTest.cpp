@@ -1,16 +1,16 @@
-#include "EditorCommands.h"
+#include "editor/EditorCommands.h"
 
-#include "ChangeTracker.h"
-#include "Clock.h"
-#include "DateForms.h"
-#include "DefaultFont.h"
-#include "QtDialogs.h"
-#include "RichText.h"
-#include "ScriptedDialogs.h"
-#include "SettingKeys.h"
-#include "Settings.h"
-#include "TestMain.h"
-#include "TimeStamp.h"
+#include "core/Clock.h"
+#include "core/DateForms.h"
+#include "core/QtDialogs.h"
+#include "core/ScriptedDialogs.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "editor/ChangeTracker.h"
+#include "editor/DefaultFont.h"
+#include "editor/TimeStamp.h"
+#include "platform/richtext/RichText.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>

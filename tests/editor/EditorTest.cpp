@@ -1,13 +1,13 @@
-#include "Editor.h"
+#include "editor/Editor.h"
 
-#include "AppInfo.h"
-#include "EditorStatusBar.h"
-#include "ImageButton.h"
-#include "RichText.h"
-#include "ScriptedDialogs.h"
-#include "SelectionFormat.h"
-#include "TestMain.h"
-#include "Twips.h"
+#include "core/AppInfo.h"
+#include "core/ImageButton.h"
+#include "core/ScriptedDialogs.h"
+#include "core/Twips.h"
+#include "editor/EditorStatusBar.h"
+#include "editor/SelectionFormat.h"
+#include "platform/richtext/RichText.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QLabel>

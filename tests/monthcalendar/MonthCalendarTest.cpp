@@ -1,7 +1,7 @@
-#include "Clock.h"
-#include "DayGrid.h"
-#include "TestMain.h"
-#include "frmCalendar.h"
+#include "core/Clock.h"
+#include "monthcalendar/DayGrid.h"
+#include "monthcalendar/frmCalendar.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>

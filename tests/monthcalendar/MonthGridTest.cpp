@@ -1,8 +1,8 @@
-#include "MonthGrid.h"
+#include "monthcalendar/MonthGrid.h"
 
-#include "DateText.h"
-#include "TestMain.h"
-#include "frmCalendar.h"
+#include "monthcalendar/DateText.h"
+#include "monthcalendar/frmCalendar.h"
+#include "support/TestMain.h"
 
 using Placement = frmCalendar::Placement;
 

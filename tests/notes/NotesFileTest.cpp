@@ -1,9 +1,9 @@
-#include "NotesFile.h"
+#include "notes/NotesFile.h"
 
-#include "Clock.h"
-#include "NoteRecord.h"
-#include "RecordFile.h"
-#include "TestMain.h"
+#include "core/Clock.h"
+#include "notes/NoteRecord.h"
+#include "platform/records/RecordFile.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

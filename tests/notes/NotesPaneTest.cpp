@@ -1,15 +1,15 @@
-#include "NotesPane.h"
+#include "notes/NotesPane.h"
 
-#include "Clock.h"
-#include "Editor.h"
-#include "EditorHost.h"
-#include "IFPanel.h"
-#include "NoteCommands.h"
-#include "NotesSubsystem.h"
-#include "PaneFixture.h"
-#include "RichText.h"
-#include "ScriptedDialogs.h"
-#include "TestMain.h"
+#include "contacts/PaneFixture.h"
+#include "core/Clock.h"
+#include "core/ScriptedDialogs.h"
+#include "editor/Editor.h"
+#include "editor/EditorHost.h"
+#include "frame/IFPanel.h"
+#include "notes/NoteCommands.h"
+#include "notes/NotesSubsystem.h"
+#include "platform/richtext/RichText.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QLineEdit>

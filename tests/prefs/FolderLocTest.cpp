@@ -1,11 +1,11 @@
-#include "Folder.h"
-#include "OutlookSession.h"
-#include "PimStore.h"
-#include "ScriptedDialogs.h"
-#include "SessionFixture.h"
-#include "TestMain.h"
-#include "Twips.h"
-#include "frmFolderLoc.h"
+#include "core/ScriptedDialogs.h"
+#include "core/Twips.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "prefs/frmFolderLoc.h"
+#include "session/OutlookSession.h"
+#include "session/SessionFixture.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,16 +1,16 @@
-#include "Application.h"
+#include "platform/outlook/Application.h"
 
-#include "CalendarItem.h"
-#include "Clock.h"
-#include "ContactItem.h"
-#include "Folder.h"
-#include "InspectorRegistry.h"
-#include "MailItem.h"
-#include "OutlookError.h"
-#include "OutlookLogging.h"
-#include "PimStore.h"
-#include "Presenter.h"
-#include "VCard.h"
+#include "core/Clock.h"
+#include "platform/outlook/CalendarItem.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/InspectorRegistry.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/OutlookLogging.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/Presenter.h"
+#include "platform/outlook/VCard.h"
 
 #include <KMime/Message>
 #include <QFile>

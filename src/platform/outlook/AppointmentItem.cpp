@@ -1,4 +1,4 @@
-#include "AppointmentItem.h"
+#include "platform/outlook/AppointmentItem.h"
 
 void AppointmentItem::setStart(const QDateTime& start)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalendarItem.h"
+#include "platform/outlook/CalendarItem.h"
 
 // A VEVENT; End comes from DTEND or from DTSTART plus DURATION.
 class AppointmentItem : public CalendarItem

@@ -1,9 +1,9 @@
-#include "CalendarItem.h"
+#include "platform/outlook/CalendarItem.h"
 
-#include "AppointmentItem.h"
-#include "Clock.h"
-#include "JournalItem.h"
-#include "TaskItem.h"
+#include "core/Clock.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/TaskItem.h"
 
 #include <KCalendarCore/Event>
 #include <KCalendarCore/ICalFormat>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Item.h"
-#include "VCard.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/VCard.h"
 
 #include <QDateTime>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ContactItem.h"
+#include "platform/outlook/ContactItem.h"
 
-#include "OutlookError.h"
+#include "platform/outlook/OutlookError.h"
 
 #include <QHash>
 #include <QRegularExpression>

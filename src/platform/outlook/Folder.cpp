@@ -1,12 +1,12 @@
-#include "Folder.h"
+#include "platform/outlook/Folder.h"
 
-#include "CalendarItem.h"
-#include "ContactItem.h"
-#include "ItemFilter.h"
-#include "MailItem.h"
-#include "OutlookError.h"
-#include "OutlookLogging.h"
-#include "PimStore.h"
+#include "platform/outlook/CalendarItem.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/ItemFilter.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/OutlookLogging.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>

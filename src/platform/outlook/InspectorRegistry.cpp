@@ -1,4 +1,4 @@
-#include "InspectorRegistry.h"
+#include "platform/outlook/InspectorRegistry.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "Item.h"
+#include "platform/outlook/Item.h"
 
-#include "Folder.h"
-#include "OutlookError.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
 
 #include <QDir>
 

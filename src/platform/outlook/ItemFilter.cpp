@@ -1,9 +1,9 @@
-#include "ItemFilter.h"
+#include "platform/outlook/ItemFilter.h"
 
-#include "AppointmentItem.h"
-#include "JournalItem.h"
-#include "OutlookError.h"
-#include "TaskItem.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/TaskItem.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "JournalItem.h"
+#include "platform/outlook/JournalItem.h"
 
 void JournalItem::setStart(const QDateTime& start)
 {

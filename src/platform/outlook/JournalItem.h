@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalendarItem.h"
+#include "platform/outlook/CalendarItem.h"
 
 // A VJOURNAL entry.
 class JournalItem : public CalendarItem

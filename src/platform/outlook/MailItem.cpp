@@ -1,6 +1,6 @@
-#include "MailItem.h"
+#include "platform/outlook/MailItem.h"
 
-#include "Clock.h"
+#include "core/Clock.h"
 
 #include <KMime/Message>
 #include <QRegularExpression>

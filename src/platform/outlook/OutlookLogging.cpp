@@ -1,3 +1,3 @@
-#include "OutlookLogging.h"
+#include "platform/outlook/OutlookLogging.h"
 
 Q_LOGGING_CATEGORY(lcOutlook, "kestrova.outlook")

@@ -1,7 +1,7 @@
-#include "PimStore.h"
+#include "platform/outlook/PimStore.h"
 
-#include "OutlookError.h"
-#include "OutlookLogging.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/OutlookLogging.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Folder.h"
+#include "platform/outlook/Folder.h"
 
 #include <QHash>
 #include <QString>

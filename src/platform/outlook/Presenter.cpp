@@ -1,4 +1,4 @@
-#include "Presenter.h"
+#include "platform/outlook/Presenter.h"
 
 namespace {
 Presenter*& current()

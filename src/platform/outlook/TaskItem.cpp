@@ -1,7 +1,7 @@
-#include "TaskItem.h"
+#include "platform/outlook/TaskItem.h"
 
-#include "Clock.h"
-#include "OutlookError.h"
+#include "core/Clock.h"
+#include "platform/outlook/OutlookError.h"
 
 QDateTime TaskItem::noDate()
 {

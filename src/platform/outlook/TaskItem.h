@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalendarItem.h"
+#include "platform/outlook/CalendarItem.h"
 
 // A VTODO. Status 0 not started, 1 in progress, 2 complete, 3 waiting,
 // 4 deferred; importance 0 low, 1 normal, 2 high.

@@ -1,4 +1,4 @@
-#include "Templates.h"
+#include "platform/outlook/Templates.h"
 
 namespace Templates {
 

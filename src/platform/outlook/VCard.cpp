@@ -1,4 +1,4 @@
-#include "VCard.h"
+#include "platform/outlook/VCard.h"
 
 #include <QTextCodec>
 #include <algorithm>

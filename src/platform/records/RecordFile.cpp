@@ -1,7 +1,7 @@
-#include "RecordFile.h"
+#include "platform/records/RecordFile.h"
 
-#include "RecordFileImpl.h"
-#include "RecordsLogging.h"
+#include "platform/records/RecordFileImpl.h"
+#include "platform/records/RecordsLogging.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordLayout.h"
-#include "RecordTypes.h"
+#include "platform/records/RecordLayout.h"
+#include "platform/records/RecordTypes.h"
 
 #include <QString>
 #include <QStringList>

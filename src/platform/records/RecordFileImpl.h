@@ -2,8 +2,8 @@
 
 // The inside of a RecordFile handle, shared by the files that implement it.
 
-#include "RecordFile.h"
-#include "RecordSqlite.h"
+#include "platform/records/RecordFile.h"
+#include "platform/records/RecordSqlite.h"
 
 #include <array>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Making, deleting and checking whole record files.
 
-#include "RecordFileImpl.h"
-#include "RecordsLogging.h"
+#include "platform/records/RecordFileImpl.h"
+#include "platform/records/RecordsLogging.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "RecordLayout.h"
+#include "platform/records/RecordLayout.h"
 
 #include <limits>
 

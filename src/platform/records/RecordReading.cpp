@@ -1,7 +1,7 @@
 // Reading: BOF and the Get operations, with the read-ahead that makes walks
 // cheap.
 
-#include "RecordFileImpl.h"
+#include "platform/records/RecordFileImpl.h"
 
 #include <algorithm>
 #include <atomic>

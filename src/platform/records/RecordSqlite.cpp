@@ -1,4 +1,4 @@
-#include "RecordSqlite.h"
+#include "platform/records/RecordSqlite.h"
 
 namespace records::sqlite {
 

@@ -2,7 +2,7 @@
 
 // Small helpers over the SQLite C interface, private to the record library.
 
-#include "RecordTypes.h"
+#include "platform/records/RecordTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "RecordTypes.h"
+#include "platform/records/RecordTypes.h"
 
 #include <limits>
 

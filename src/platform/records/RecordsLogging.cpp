@@ -1,3 +1,3 @@
-#include "RecordsLogging.h"
+#include "platform/records/RecordsLogging.h"
 
 Q_LOGGING_CATEGORY(lcRecords, "kestrova.records")

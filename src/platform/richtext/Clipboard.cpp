@@ -1,6 +1,6 @@
-#include "CodePage.h"
-#include "DocumentBuilder.h"
-#include "RichText.h"
+#include "platform/richtext/CodePage.h"
+#include "platform/richtext/DocumentBuilder.h"
+#include "platform/richtext/RichText.h"
 
 #include <QMimeData>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
-#include "DocumentBuilder.h"
+#include "platform/richtext/DocumentBuilder.h"
 
-#include "RichText.h"
+#include "platform/richtext/RichText.h"
 
 #include <QFont>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RtfParser.h"
+#include "platform/richtext/RtfParser.h"
 
 #include <QString>
 #include <QTextBlockFormat>

@@ -1,4 +1,4 @@
-#include "RichText.h"
+#include "platform/richtext/RichText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
-#include "ProtectionGuard.h"
+#include "platform/richtext/ProtectionGuard.h"
 
-#include "RichText.h"
+#include "platform/richtext/RichText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProtectionGuard.h"
+#include "platform/richtext/ProtectionGuard.h"
 
 #include <QByteArray>
 #include <QString>

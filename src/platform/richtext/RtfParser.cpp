@@ -1,6 +1,6 @@
-#include "RtfParser.h"
+#include "platform/richtext/RtfParser.h"
 
-#include "CodePage.h"
+#include "platform/richtext/CodePage.h"
 
 #include <algorithm>
 #include <array>

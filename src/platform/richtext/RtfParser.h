@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RtfWords.h"
+#include "platform/richtext/RtfWords.h"
 
 #include <QByteArray>
 #include <QColor>

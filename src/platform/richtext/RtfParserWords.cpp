@@ -1,5 +1,5 @@
-#include "CodePage.h"
-#include "RtfParser.h"
+#include "platform/richtext/CodePage.h"
+#include "platform/richtext/RtfParser.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "CodePage.h"
-#include "DocumentBuilder.h"
-#include "RichText.h"
-#include "RtfParser.h"
+#include "platform/richtext/CodePage.h"
+#include "platform/richtext/DocumentBuilder.h"
+#include "platform/richtext/RichText.h"
+#include "platform/richtext/RtfParser.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
-#include "CodePage.h"
-#include "RichText.h"
-#include "RtfParser.h"
+#include "platform/richtext/CodePage.h"
+#include "platform/richtext/RichText.h"
+#include "platform/richtext/RtfParser.h"
 
 #include <algorithm>
 

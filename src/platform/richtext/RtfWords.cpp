@@ -1,4 +1,4 @@
-#include "RtfWords.h"
+#include "platform/richtext/RtfWords.h"
 
 #include <array>
 #include <cstdint>

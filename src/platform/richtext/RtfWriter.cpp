@@ -1,7 +1,7 @@
-#include "RtfWriter.h"
+#include "platform/richtext/RtfWriter.h"
 
-#include "CodePage.h"
-#include "RichText.h"
+#include "platform/richtext/CodePage.h"
+#include "platform/richtext/RichText.h"
 
 #include <QFont>
 #include <QTextBlock>

@@ -1,9 +1,9 @@
-#include "AppointmentItem.h"
-#include "JournalItem.h"
-#include "OutlookError.h"
 #include "StoreFixture.h"
-#include "TaskItem.h"
-#include "TestMain.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/TaskItem.h"
+#include "support/TestMain.h"
 
 #include <QTimeZone>
 

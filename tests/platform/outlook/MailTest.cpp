@@ -1,6 +1,6 @@
-#include "MailItem.h"
 #include "StoreFixture.h"
-#include "TestMain.h"
+#include "platform/outlook/MailItem.h"
+#include "support/TestMain.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "AppointmentItem.h"
-#include "ItemFilter.h"
-#include "OutlookError.h"
 #include "StoreFixture.h"
-#include "TaskItem.h"
-#include "TestMain.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/ItemFilter.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/TaskItem.h"
+#include "support/TestMain.h"
 
 class RestrictTest : public QObject
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Folder.h"
-#include "PimStore.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QDir>
 #include <QFile>

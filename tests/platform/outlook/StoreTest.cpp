@@ -1,7 +1,7 @@
-#include "ContactItem.h"
-#include "OutlookError.h"
 #include "StoreFixture.h"
-#include "TestMain.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "support/TestMain.h"
 
 #include <QRegularExpression>
 

@@ -3,9 +3,9 @@
 // the file must be sound, every record whose flush had returned must be there
 // with its contents, and every acknowledged delete must have stuck.
 
-#include "RecordFile.h"
 #include "RecordFixture.h"
-#include "TestMain.h"
+#include "platform/records/RecordFile.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>

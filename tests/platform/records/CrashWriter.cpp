@@ -5,8 +5,8 @@
 //
 //   records_crash_writer FILE FIRST-NUMBER
 
-#include "RecordFile.h"
 #include "RecordFixture.h"
+#include "platform/records/RecordFile.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // The record-file library on real files: layouts, the cursor operations,
 // round trips, the answers of Open, Create and Kill, and damage detection.
 
-#include "RecordFile.h"
+#include "platform/records/RecordFile.h"
 
 #include "RecordFixture.h"
-#include "TestMain.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>

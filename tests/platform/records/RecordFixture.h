@@ -4,7 +4,7 @@
 // behind the library's back, and a snapshot of a folder to prove that a
 // refused call left everything as it was.
 
-#include "RecordFile.h"
+#include "platform/records/RecordFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

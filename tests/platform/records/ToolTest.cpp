@@ -1,9 +1,9 @@
 // kestrova-tool records dump / check, run as a separate program on files
 // made here.
 
-#include "RecordFile.h"
 #include "RecordFixture.h"
-#include "TestMain.h"
+#include "platform/records/RecordFile.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

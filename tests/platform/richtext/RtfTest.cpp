@@ -1,5 +1,5 @@
-#include "RichText.h"
-#include "TestMain.h"
+#include "platform/richtext/RichText.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>

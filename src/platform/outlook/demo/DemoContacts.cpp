@@ -1,9 +1,9 @@
 // The people of the demo and the companies they work for.
 
-#include "ContactItem.h"
-#include "DemoGenerator.h"
-#include "DemoRandom.h"
-#include "DemoWords.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/demo/DemoGenerator.h"
+#include "platform/outlook/demo/DemoRandom.h"
+#include "platform/outlook/demo/DemoWords.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "DemoFill.h"
+#include "platform/outlook/demo/DemoFill.h"
 
-#include "Folder.h"
-#include "OutlookError.h"
-#include "PimStore.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
 
 #include <QDir>
 #include <QFile>

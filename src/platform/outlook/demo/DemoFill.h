@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DemoGenerator.h"
+#include "platform/outlook/demo/DemoGenerator.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "DemoGenerator.h"
+#include "platform/outlook/demo/DemoGenerator.h"
 
-#include "DemoRandom.h"
-#include "DemoWords.h"
+#include "platform/outlook/demo/DemoRandom.h"
+#include "platform/outlook/demo/DemoWords.h"
 
 #include <QStringList>
 #include <QUuid>

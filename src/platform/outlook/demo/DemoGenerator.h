@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DemoText.h"
-#include "Item.h"
+#include "platform/outlook/Item.h"
+#include "platform/outlook/demo/DemoText.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "DemoText.h"
+#include "platform/outlook/demo/DemoText.h"
 
-#include "VCard.h"
+#include "platform/outlook/VCard.h"
 
 namespace demo {
 

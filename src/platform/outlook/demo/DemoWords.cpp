@@ -1,4 +1,4 @@
-#include "DemoWords.h"
+#include "platform/outlook/demo/DemoWords.h"
 
 namespace demo::words {
 

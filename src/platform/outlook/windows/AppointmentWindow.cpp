@@ -1,8 +1,8 @@
-#include "AppointmentWindow.h"
+#include "platform/outlook/windows/AppointmentWindow.h"
 
-#include "AppointmentItem.h"
-#include "Clock.h"
-#include "ItemLabels.h"
+#include "core/Clock.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

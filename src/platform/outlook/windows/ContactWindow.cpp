@@ -1,7 +1,7 @@
-#include "ContactWindow.h"
+#include "platform/outlook/windows/ContactWindow.h"
 
-#include "ContactItem.h"
-#include "ItemLabels.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
-#include "ItemDocument.h"
+#include "platform/outlook/windows/ItemDocument.h"
 
-#include "AppointmentItem.h"
-#include "ContactItem.h"
-#include "ItemLabels.h"
-#include "JournalItem.h"
-#include "MailItem.h"
-#include "TaskItem.h"
+#include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/TaskItem.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
 #include <QList>
 #include <QPair>

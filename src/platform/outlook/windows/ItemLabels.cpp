@@ -1,6 +1,6 @@
-#include "ItemLabels.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
-#include "ContactItem.h"
+#include "platform/outlook/ContactItem.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,10 +1,10 @@
-#include "ItemPrinter.h"
+#include "platform/outlook/windows/ItemPrinter.h"
 
-#include "CurrentPrinter.h"
-#include "Dialogs.h"
-#include "ItemDocument.h"
-#include "ItemLabels.h"
-#include "MessageBox.h"
+#include "core/CurrentPrinter.h"
+#include "core/Dialogs.h"
+#include "core/MessageBox.h"
+#include "platform/outlook/windows/ItemDocument.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InspectorRegistry.h"
+#include "platform/outlook/InspectorRegistry.h"
 
 #include <QList>
 #include <QMainWindow>

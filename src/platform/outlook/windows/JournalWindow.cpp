@@ -1,8 +1,8 @@
-#include "JournalWindow.h"
+#include "platform/outlook/windows/JournalWindow.h"
 
-#include "Clock.h"
-#include "ItemLabels.h"
-#include "JournalItem.h"
+#include "core/Clock.h"
+#include "platform/outlook/JournalItem.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

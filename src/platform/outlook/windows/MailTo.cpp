@@ -1,4 +1,4 @@
-#include "MailTo.h"
+#include "platform/outlook/windows/MailTo.h"
 
 namespace MailTo {
 

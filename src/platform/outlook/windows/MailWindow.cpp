@@ -1,8 +1,8 @@
-#include "MailWindow.h"
+#include "platform/outlook/windows/MailWindow.h"
 
-#include "ItemLabels.h"
-#include "MailItem.h"
-#include "MailTo.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/windows/ItemLabels.h"
+#include "platform/outlook/windows/MailTo.h"
 
 #include <QAction>
 #include <QDesktopServices>

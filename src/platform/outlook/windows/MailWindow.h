@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemWindow.h"
+#include "platform/outlook/windows/ItemWindow.h"
 
 class MailItem;
 class QLineEdit;

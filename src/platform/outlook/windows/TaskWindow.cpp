@@ -1,8 +1,8 @@
-#include "TaskWindow.h"
+#include "platform/outlook/windows/TaskWindow.h"
 
-#include "Clock.h"
-#include "ItemLabels.h"
-#include "TaskItem.h"
+#include "core/Clock.h"
+#include "platform/outlook/TaskItem.h"
+#include "platform/outlook/windows/ItemLabels.h"
 
 #include <QAction>
 #include <QCheckBox>

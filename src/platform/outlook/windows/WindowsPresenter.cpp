@@ -1,10 +1,10 @@
-#include "WindowsPresenter.h"
+#include "platform/outlook/windows/WindowsPresenter.h"
 
-#include "Folder.h"
-#include "FolderWindow.h"
-#include "ItemPrinter.h"
-#include "ItemWindow.h"
-#include "PimStore.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/windows/FolderWindow.h"
+#include "platform/outlook/windows/ItemPrinter.h"
+#include "platform/outlook/windows/ItemWindow.h"
 
 #include <QApplication>
 

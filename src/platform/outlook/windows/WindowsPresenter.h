@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presenter.h"
+#include "platform/outlook/Presenter.h"
 
 // Shows items in item windows and folders in folder windows, and prints
 // through ItemPrinter. The program installs it at start.

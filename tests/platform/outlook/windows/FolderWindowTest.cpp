@@ -1,9 +1,9 @@
-#include "ContactItem.h"
-#include "ContactWindow.h"
-#include "TaskItem.h"
-#include "TestMain.h"
 #include "WindowsFixture.h"
-#include "WindowsPresenter.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/TaskItem.h"
+#include "platform/outlook/windows/ContactWindow.h"
+#include "platform/outlook/windows/WindowsPresenter.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
-#include "ContactItem.h"
-#include "ItemDocument.h"
-#include "ItemLabels.h"
-#include "ItemPrinter.h"
-#include "MailItem.h"
-#include "TaskItem.h"
-#include "TestMain.h"
 #include "WindowsFixture.h"
-#include "WindowsPresenter.h"
+#include "platform/outlook/ContactItem.h"
+#include "platform/outlook/MailItem.h"
+#include "platform/outlook/TaskItem.h"
+#include "platform/outlook/windows/ItemDocument.h"
+#include "platform/outlook/windows/ItemLabels.h"
+#include "platform/outlook/windows/ItemPrinter.h"
+#include "platform/outlook/windows/WindowsPresenter.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QStandardPaths>

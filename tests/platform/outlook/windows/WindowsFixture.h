@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Application.h"
-#include "Folder.h"
-#include "FolderWindow.h"
-#include "ItemWindow.h"
-#include "PimStore.h"
-#include "ScriptedDialogs.h"
+#include "core/ScriptedDialogs.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/PimStore.h"
+#include "platform/outlook/windows/FolderWindow.h"
+#include "platform/outlook/windows/ItemWindow.h"
 
 #include <QDir>
 #include <QFile>

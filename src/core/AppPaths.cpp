@@ -1,0 +1,67 @@
+#include "core/AppPaths.h"
+
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace AppPaths {
+
+QString dataFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Kestrova");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString installFolder()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        appDir + QStringLiteral("/../share/kestrova"),
+        QStringLiteral(KESTROVA_SOURCE_SHARE_DIR),
+    };
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isDir())
+            return QDir::cleanPath(candidate);
+    }
+    return QDir::cleanPath(candidates.last());
+}
+
+QString dataFile(const QString& name)
+{
+    const QString target = QDir(dataFolder()).filePath(name);
+    if (QFileInfo::exists(target))
+        return target;
+    const QString shipped = QDir(installFolder()).filePath(name);
+    if (!QFileInfo::exists(shipped))
+        return QString();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::copy(shipped, target))
+        return QString();
+    // Shipped files are read-only in the install folder; the copy is the
+    // user's to change.
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    return target;
+}
+
+QString notesFile()
+{
+    namespace K = SettingKeys;
+    const QString setting = ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString());
+    return setting.isEmpty() ? QDir(dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
+                             : setting;
+}
+
+QString folderOf(const QString& filePath)
+{
+    const int slash = int(filePath.lastIndexOf(QLatin1Char('/')));
+    return slash >= 0 ? filePath.left(slash + 1) : QString();
+}
+
+} // namespace AppPaths
