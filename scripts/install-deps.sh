@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev
+  build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev ccache python3
   # Qt and the KDE PIM libraries
   qtbase5-dev qtbase5-dev-tools libqt5svg5
   libkf5contacts-dev libkf5calendarcore-dev libkf5mime-dev libkf5sonnet-dev
