@@ -10,6 +10,8 @@
 #include "core/ToolButtons.h"
 #include "frame/MainForm.h"
 #include "monthcalendar/frmCalendar.h"
+#include "notes/NoteCommands.h"
+#include "notes/NotesPane.h"
 #include "notes/NotesSubsystem.h"
 #include "platform/desktop/Dialling.h"
 #include "platform/outlook/ContactItem.h"
@@ -21,8 +23,32 @@
 #include <QListWidget>
 #include <QToolButton>
 
+// Who wires what, in this order:
+//
+//   attachSession    the store session answers the frame's set-up hook and
+//                    the folder windows; folder paths become frame tooltips
+//   attachContacts   company and contact lists, details pane, dial buttons,
+//                    new/print/delete contact
+//   attachNotes      notes pane, note commands, the editing commands
+//   attachPlanner    task pane, calendar pane (with the month calendar), the
+//                    contact links of both
+//   wireEvents       the events several parts follow, each in the order its
+//                    listeners must run:
+//     MainForm::loading            contacts, notes, tasks, calendar read
+//                                  their settings
+//     MainForm::activating         details pane re-reads the phone settings
+//     MainForm::reselectRequested  contacts pane reselects the contact
+//     MainForm::dayChanged         calendar, then tasks refresh
+//     MainForm::releasingOutlook   the current contact's item goes, then
+//                                  the session
+//     CurrentContact::selected     notes fill, then tasks and events follow
+//     CurrentContact::cleared      notes empty
+//
+// The members are declared so that destruction, in reverse order, takes the
+// panes before the window whose controls they watch, and the window before
+// the session whose items the panes and the window hold.
 Program::Program()
-    : m_form(std::make_unique<MainForm>()), m_session(std::make_unique<OutlookSession>())
+    : m_session(std::make_unique<OutlookSession>()), m_form(std::make_unique<MainForm>())
 {
     // Items and folders are shown in the program's own windows.
     installWindowsPresenter();
@@ -30,30 +56,17 @@ Program::Program()
     attachContacts();
     attachNotes();
     attachPlanner();
+    wireEvents();
 }
 
-Program::~Program()
-{
-    // The panes go before the window whose controls they watch; the window
-    // goes before the session, whose items the panes and the window hold.
-    m_contactLinks.reset();
-    m_calendarPane.reset();
-    m_taskPane.reset();
-    m_contactCommands.reset();
-    m_notes.reset();
-    m_contactsPane.reset();
-    m_detailsPane.reset();
-    m_currentContact.reset();
-    m_form.reset();
-    m_session.reset();
-}
+Program::~Program() = default;
 
 bool Program::start(Intro* splash)
 {
     return m_form->start(splash);
 }
 
-bool Program::askFolderLocation(const QString& kind)
+bool Program::askFolderLocation(FolderKind kind)
 {
     frmFolderLoc dialog(kind, m_session.get(), m_form->isStartingUp(), m_form.get());
     dialog.exec();
@@ -64,33 +77,31 @@ void Program::attachSession()
 {
     MainFormHooks& hooks = m_form->hooks();
     OutlookSession* session = m_session.get();
-    session->askFolderLocation = [this](const QString& kind) { askFolderLocation(kind); };
+    session->askFolderLocation = [this](FolderKind kind) { askFolderLocation(kind); };
     session->checkEdits = [this] { callHook(m_form->hooks().checkEdits); };
 
     hooks.outlookSetUp = [session] {
         return session->outlookSetUp() != OutlookSession::SetUpResult::EndProgram;
     };
-    hooks.releaseOutlook = [session] { session->release(); };
     hooks.tasksFolderPath = [session] { return session->tasksPath(); };
     hooks.calendarFolderPath = [session] { return session->calendarPath(); };
 
     connect(session, &OutlookSession::folderPathChanged, m_form.get(),
-            [this](const QString& kind, const QString& path) {
+            [this](FolderKind kind, const QString& path) {
                 MainFormControls& c = m_form->controls();
-                if (kind.startsWith(QLatin1String("Contacts")))
+                if (kind == FolderKind::Contacts || kind == FolderKind::Contacts2)
                     c.contactsFrame->setToolTip(QStringLiteral("Contacts Folder Location: ") +
                                                 path);
-                else if (kind == QLatin1String("Tasks"))
+                else if (kind == FolderKind::Tasks)
                     c.tasksFrame->setToolTip(QStringLiteral("Tasks Folder Location: ") + path);
-                else if (kind == QLatin1String("Calendar"))
+                else if (kind == FolderKind::Calendar)
                     c.calFrame->setToolTip(QStringLiteral("Calendar Folder Location: ") + path);
             });
 
-    m_form->menus().connectItem(QStringLiteral("mContactsList"), session,
-                                &OutlookSession::displayContacts);
-    m_form->setToolCommand(18, [session] { session->displayContacts(); });
-    m_form->setToolCommand(29, [session] { session->displayInbox(); });
-    m_form->setToolCommand(42, [session] { session->displayJournal(); });
+    m_form->menus().connectItem(MenuItem::ContactsList, session, &OutlookSession::displayContacts);
+    m_form->setToolCommand(Tool::ContactsList, [session] { session->displayContacts(); });
+    m_form->setToolCommand(Tool::InboxList, [session] { session->displayInbox(); });
+    m_form->setToolCommand(Tool::JournalList, [session] { session->displayJournal(); });
 }
 
 void Program::attachContacts()
@@ -107,25 +118,7 @@ void Program::attachContacts()
 
     // The four dial buttons dial the box beside them for the selected
     // contact; a web address in the e-mail box opens in the browser.
-    m_detailsPane->openWeb = [this](const QString& address) { OpenAddress(address, m_form.get()); };
-    for (int index = 0; index < 4; ++index) {
-        QToolButton* dial = m_form->controls().cmdDial[index];
-        dial->setEnabled(true);
-        connect(dial, &QToolButton::clicked, m_form.get(), [this, index] {
-            const QString party =
-                m_currentContact->item ? m_currentContact->item->fullName() : QString();
-            DialNumber(Dialling::dialButtonNumber(m_form.get(), index), party, m_form.get());
-            m_form->controls().contList->setFocus();
-        });
-    }
-
-    // Shutdown lets go of the selected contact's item with the session.
-    MainFormHooks& hooks = m_form->hooks();
-    hooks.releaseOutlook = [this, release = hooks.releaseOutlook] {
-        m_currentContact->item.reset();
-        if (release)
-            release();
-    };
+    m_detailsPane->connectDesktop();
 }
 
 void Program::attachNotes()
@@ -151,4 +144,28 @@ void Program::attachPlanner()
     m_contactLinks = std::make_unique<ContactLinks>(*m_form, *m_session, *m_currentContact,
                                                     *m_taskPane, *m_calendarPane);
     m_contactLinks->attach();
+}
+
+void Program::wireEvents()
+{
+    MainForm* form = m_form.get();
+    connect(form, &MainForm::loading, m_contactsPane.get(), &ContactsPane::readSettings);
+    connect(form, &MainForm::loading, &m_notes->commands(), &NoteCommands::readSettings);
+    connect(form, &MainForm::loading, m_taskPane.get(), &TaskPane::readSettings);
+    connect(form, &MainForm::loading, m_calendarPane.get(), &CalendarPane::readSettings);
+    connect(form, &MainForm::activating, m_detailsPane.get(), &DetailsPane::readPhoneSettings);
+    connect(form, &MainForm::reselectRequested, m_contactsPane.get(),
+            &ContactsPane::reselectContact);
+    connect(form, &MainForm::dayChanged, m_calendarPane.get(), &CalendarPane::refresh);
+    connect(form, &MainForm::dayChanged, m_taskPane.get(), &TaskPane::refresh);
+    connect(form, &MainForm::releasingOutlook, m_currentContact.get(),
+            [this] { m_currentContact->item.reset(); });
+    connect(form, &MainForm::releasingOutlook, m_session.get(), &OutlookSession::release);
+
+    CurrentContact* current = m_currentContact.get();
+    NotesPane* notes = &m_notes->pane();
+    connect(current, &CurrentContact::selected, notes,
+            [notes, current] { notes->fillNotes(current->contactKey); });
+    connect(current, &CurrentContact::selected, m_contactLinks.get(), &ContactLinks::followContact);
+    connect(current, &CurrentContact::cleared, notes, &NotesPane::clearNotes);
 }

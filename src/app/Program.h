@@ -9,6 +9,7 @@ class ContactLinks;
 class ContactsPane;
 class CurrentContact;
 class DetailsPane;
+enum class FolderKind;
 class Intro;
 class MainForm;
 class NotesSubsystem;
@@ -40,16 +41,18 @@ public:
 
     // Opens the folder location dialog for a kind (also from start-up).
     // True when the user's OK went through.
-    bool askFolderLocation(const QString& kind);
+    bool askFolderLocation(FolderKind kind);
 
 private:
     void attachSession();
     void attachContacts();
     void attachNotes();
     void attachPlanner();
+    void wireEvents();
 
-    std::unique_ptr<MainForm> m_form;
+    // Destroyed in reverse order: see Program.cpp.
     std::unique_ptr<OutlookSession> m_session;
+    std::unique_ptr<MainForm> m_form;
     std::unique_ptr<CurrentContact> m_currentContact;
     std::unique_ptr<DetailsPane> m_detailsPane;
     std::unique_ptr<ContactsPane> m_contactsPane;

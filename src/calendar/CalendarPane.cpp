@@ -7,6 +7,9 @@
 #include "core/DateForms.h"
 #include "core/Dialogs.h"
 #include "core/MessageBox.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
 #include "frame/MainForm.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/AppointmentItem.h"
@@ -28,11 +31,11 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+namespace K = SettingKeys;
+
 Q_LOGGING_CATEGORY(lcCalendarPane, "kestrova.calendar.calendarpane")
 
-namespace {
-constexpr int RefreshButton = 58;
-} // namespace
+namespace {} // namespace
 
 CalendarPane::CalendarPane(MainForm& form, OutlookSession& session, QObject* parent)
     : QObject(parent), m_form(form), m_c(form.controls()), m_session(session),
@@ -51,7 +54,7 @@ CalendarPane::CalendarPane(MainForm& form, OutlookSession& session, QObject* par
     m_view->enterPressed = [this] { popupSelectedEvent(); };
     m_view->deletePressed = [this] { deleteSelectedEvent(); };
     m_view->menuRequested = [this](const QPoint& at) {
-        if (QMenu* menu = m_form.menus().menu(QStringLiteral("mCalendar")))
+        if (QMenu* menu = m_form.menus().menu(Menu::Calendar))
             menu->popup(at);
     };
 }
@@ -61,25 +64,25 @@ CalendarPane::~CalendarPane() = default;
 void CalendarPane::attach()
 {
     MainMenus& menus = m_form.menus();
-    menus.connectItem(QStringLiteral("mCalendarList"), this, &CalendarPane::displayCalendarList);
-    menus.connectItem(QStringLiteral("mCalendarPop"), this, &CalendarPane::popupSelectedEvent);
-    menus.connectItem(QStringLiteral("mCalendarNew"), this, [this] {
+    menus.connectItem(MenuItem::CalendarList, this, &CalendarPane::displayCalendarList);
+    menus.connectItem(MenuItem::CalendarPop, this, &CalendarPane::popupSelectedEvent);
+    menus.connectItem(MenuItem::CalendarNew, this, [this] {
         if (newAppt)
             newAppt();
     });
-    menus.connectItem(QStringLiteral("mCalendarPrint"), this, &CalendarPane::PrintAppt);
-    menus.connectItem(QStringLiteral("mCalendarDelete"), this, &CalendarPane::deleteSelectedEvent);
-    menus.connectItem(QStringLiteral("mCalendarRefresh"), this, &CalendarPane::refresh);
+    menus.connectItem(MenuItem::CalendarPrint, this, &CalendarPane::PrintAppt);
+    menus.connectItem(MenuItem::CalendarDelete, this, &CalendarPane::deleteSelectedEvent);
+    menus.connectItem(MenuItem::CalendarRefresh, this, &CalendarPane::refresh);
 
-    m_form.setToolCommand(56, [this] { displayCalendarList(); });
-    m_form.setToolCommand(28, [this] { ShowAppt(); });
-    m_form.setToolCommand(65, [this] {
+    m_form.setToolCommand(Tool::EventList, [this] { displayCalendarList(); });
+    m_form.setToolCommand(Tool::EventProperties, [this] { ShowAppt(); });
+    m_form.setToolCommand(Tool::NewEvent, [this] {
         if (newAppt)
             newAppt();
     });
-    m_form.setToolCommand(24, [this] { PrintAppt(); });
-    m_form.setToolCommand(59, [this] { DeleteAppt(); });
-    m_form.setToolCommand(RefreshButton, [this] { refresh(); });
+    m_form.setToolCommand(Tool::PrintEvent, [this] { PrintAppt(); });
+    m_form.setToolCommand(Tool::DeleteEvent, [this] { DeleteAppt(); });
+    m_form.setToolCommand(Tool::RefreshEvents, [this] { refresh(); });
 
     m_form.hooks().refreshCalendar = [this] { refresh(); };
 }
@@ -147,7 +150,16 @@ void CalendarPane::setDateText(const QString& text)
 
 int CalendarPane::calendarWindowDays() const
 {
-    return m_windowDays ? *m_windowDays : m_form.calendarWindowDays();
+    return m_windowDays;
+}
+
+void CalendarPane::readSettings()
+{
+    setCalendarWindowDays(
+        SettingValues::wholeNumber(
+            SettingValues::leadingNumber(ReadSetting(K::App::Main, K::Section::Main,
+                                                     K::CalendarWindowDays, QStringLiteral("1"))))
+            .toInt());
 }
 
 void CalendarPane::setCalendarWindowDays(int days)
@@ -302,5 +314,5 @@ void CalendarPane::DeleteAppt()
         deleted = true;
     });
     if (deleted)
-        m_form.dispatchToolButton(RefreshButton);
+        m_form.dispatchToolButton(Tool::RefreshEvents);
 }

@@ -64,10 +64,12 @@ public:
     QString dateText() const;
     void setDateText(const QString& text);
 
-    // The horizon in days: the frame's value from the settings until set
-    // here (the preferences), which also rewrites the frame's caption.
+    // The horizon in days, from the settings at start-up or set here (the
+    // preferences); setting it also rewrites the frame's caption.
     int calendarWindowDays() const;
     void setCalendarWindowDays(int days);
+    // Reads the horizon ("CalendarWindowDays") at start-up.
+    void readSettings();
 
     bool showsContactOnce() const { return m_showContactOnce; }
     void setShowsContactOnce(bool once) { m_showContactOnce = once; }
@@ -102,6 +104,6 @@ private:
     MainFormControls& m_c;
     OutlookSession& m_session;
     std::unique_ptr<PairedListView> m_view;
-    std::optional<int> m_windowDays;
+    int m_windowDays = 1;
     bool m_showContactOnce = false;
 };

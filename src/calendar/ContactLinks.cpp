@@ -79,33 +79,31 @@ ContactLinks::ContactLinks(MainForm& form, OutlookSession& session, CurrentConta
 
 ContactLinks::~ContactLinks() = default;
 
-QAction* ContactLinks::action(const char* name) const
+QAction* ContactLinks::action(MenuItem item) const
 {
-    return m_form.menus().action(QString::fromLatin1(name));
+    return m_form.menus().action(item);
 }
 
 void ContactLinks::attach()
 {
     MainMenus& menus = m_form.menus();
-    menus.connectItem(QStringLiteral("mContactsTask"), this, [this] { NewTask(); });
-    menus.connectItem(QStringLiteral("mContactsEvent"), this, [this] { NewAppt(); });
-    menus.connectItem(QStringLiteral("mContactsListAll"), this, &ContactLinks::listAll);
-    menus.connectItem(QStringLiteral("mContactsListTasks"), this,
-                      [this] { listContactTasks(false); });
-    menus.connectItem(QStringLiteral("mContactsListEvents"), this,
-                      [this] { listContactEvents(false); });
-    for (const char* name : {"mContactsListAll", "mContactsListTasks", "mContactsListEvents"})
-        action(name)->setCheckable(true);
+    menus.connectItem(MenuItem::ContactsTask, this, [this] { NewTask(); });
+    menus.connectItem(MenuItem::ContactsEvent, this, [this] { NewAppt(); });
+    menus.connectItem(MenuItem::ContactsListAll, this, &ContactLinks::listAll);
+    menus.connectItem(MenuItem::ContactsListTasks, this, [this] { listContactTasks(false); });
+    menus.connectItem(MenuItem::ContactsListEvents, this, [this] { listContactEvents(false); });
+    for (MenuItem item :
+         {MenuItem::ContactsListAll, MenuItem::ContactsListTasks, MenuItem::ContactsListEvents})
+        action(item)->setCheckable(true);
     showChecks();
     showListingCaptions();
 
-    m_form.setToolCommand(37, [this] { NewTask(); });
-    m_form.setToolCommand(2, [this] { NewAppt(); });
-    m_form.setToolCommand(38, [this] { listOnce(); });
+    m_form.setToolCommand(Tool::ContactTask, [this] { NewTask(); });
+    m_form.setToolCommand(Tool::ContactEvent, [this] { NewAppt(); });
+    m_form.setToolCommand(Tool::ListContactItems, [this] { listOnce(); });
 
     m_tasks.newTask = [this] { NewTask(true); };
     m_calendar.newAppt = [this] { NewAppt(true); };
-    m_current.followContact = [this] { followContact(); };
 }
 
 // ------------------------------------------------------------------ the link
@@ -131,12 +129,13 @@ void ContactLinks::showListingCaptions()
     const bool byContact = SettingValues::isYes(readMain(K::SearchFileAs, QStringLiteral("Yes")));
     const QString ending =
         byContact ? QStringLiteral("Selected Contact") : QStringLiteral("Selected Company");
-    action("mContactsListAll")
+    action(MenuItem::ContactsListAll)
         ->setText(QStringLiteral("List &All Task Items (AND) Calendar Events for ") + ending);
-    action("mContactsListTasks")->setText(QStringLiteral("List All Task &Items for ") + ending);
-    action("mContactsListEvents")
+    action(MenuItem::ContactsListTasks)
+        ->setText(QStringLiteral("List All Task &Items for ") + ending);
+    action(MenuItem::ContactsListEvents)
         ->setText(QStringLiteral("List All Calendar &Events for ") + ending);
-    if (ImageButton* button = m_form.controls().images.value(ToolButtons::ListContactItems))
+    if (ImageButton* button = m_form.controls().image(Tool::ListContactItems))
         button->setToolTip(ToolButtons::listContactItemsTooltip(byContact));
 }
 
@@ -249,9 +248,9 @@ void ContactLinks::fillContactEvents()
 
 void ContactLinks::showChecks()
 {
-    action("mContactsListTasks")->setChecked(m_tasksFollow);
-    action("mContactsListEvents")->setChecked(m_calendarFollows);
-    action("mContactsListAll")->setChecked(m_allChecked);
+    action(MenuItem::ContactsListTasks)->setChecked(m_tasksFollow);
+    action(MenuItem::ContactsListEvents)->setChecked(m_calendarFollows);
+    action(MenuItem::ContactsListAll)->setChecked(m_allChecked);
 }
 
 void ContactLinks::listContactTasks(bool byCode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/MainMenus.h"
+
 #include <QObject>
 #include <QString>
 
@@ -75,7 +77,7 @@ private:
     void fillContactTasks();
     void fillContactEvents();
     void showChecks();
-    QAction* action(const char* name) const;
+    QAction* action(MenuItem item) const;
     void setDragPicture(const QPixmap& picture);
     bool acceptsDrop(const QEvent* event) const;
 

@@ -7,6 +7,9 @@
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/MessageBox.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
 #include "frame/MainForm.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/Folder.h"
@@ -22,11 +25,11 @@
 #include <QLoggingCategory>
 #include <QMenu>
 
+namespace K = SettingKeys;
+
 Q_LOGGING_CATEGORY(lcTaskPane, "kestrova.calendar.taskpane")
 
-namespace {
-constexpr int RefreshButton = 57;
-} // namespace
+namespace {} // namespace
 
 TaskPane::TaskPane(MainForm& form, OutlookSession& session, QObject* parent)
     : QObject(parent), m_form(form), m_c(form.controls()), m_session(session),
@@ -46,7 +49,7 @@ TaskPane::TaskPane(MainForm& form, OutlookSession& session, QObject* parent)
     m_view->enterPressed = [this] { popupSelectedTask(); };
     m_view->deletePressed = [this] { deleteSelectedTask(); };
     m_view->menuRequested = [this](const QPoint& at) {
-        if (QMenu* menu = m_form.menus().menu(QStringLiteral("mTasks")))
+        if (QMenu* menu = m_form.menus().menu(Menu::Tasks))
             menu->popup(at);
     };
 }
@@ -56,27 +59,27 @@ TaskPane::~TaskPane() = default;
 void TaskPane::attach()
 {
     MainMenus& menus = m_form.menus();
-    menus.connectItem(QStringLiteral("mTasksList"), this, &TaskPane::displayTaskList);
-    menus.connectItem(QStringLiteral("mTasksPop"), this, &TaskPane::popupSelectedTask);
-    menus.connectItem(QStringLiteral("mTasksNew"), this, [this] {
+    menus.connectItem(MenuItem::TasksList, this, &TaskPane::displayTaskList);
+    menus.connectItem(MenuItem::TasksPop, this, &TaskPane::popupSelectedTask);
+    menus.connectItem(MenuItem::TasksNew, this, [this] {
         if (newTask)
             newTask();
     });
-    menus.connectItem(QStringLiteral("mTasksPrint"), this, &TaskPane::PrintTask);
-    menus.connectItem(QStringLiteral("mTasksDelete"), this, &TaskPane::deleteSelectedTask);
-    menus.connectItem(QStringLiteral("mTasksCompleted"), this, &TaskPane::CompleteTask);
-    menus.connectItem(QStringLiteral("mTasksRefresh"), this, &TaskPane::refresh);
+    menus.connectItem(MenuItem::TasksPrint, this, &TaskPane::PrintTask);
+    menus.connectItem(MenuItem::TasksDelete, this, &TaskPane::deleteSelectedTask);
+    menus.connectItem(MenuItem::TasksCompleted, this, &TaskPane::CompleteTask);
+    menus.connectItem(MenuItem::TasksRefresh, this, &TaskPane::refresh);
 
     // The dispatcher saves pending note edits before each of these.
-    m_form.setToolCommand(54, [this] { displayTaskList(); });
-    m_form.setToolCommand(25, [this] { ShowTask(); });
-    m_form.setToolCommand(52, [this] {
+    m_form.setToolCommand(Tool::TaskList, [this] { displayTaskList(); });
+    m_form.setToolCommand(Tool::TaskProperties, [this] { ShowTask(); });
+    m_form.setToolCommand(Tool::NewTask, [this] {
         if (newTask)
             newTask();
     });
-    m_form.setToolCommand(23, [this] { PrintTask(); });
-    m_form.setToolCommand(34, [this] { DeleteTask(); });
-    m_form.setToolCommand(RefreshButton, [this] { refresh(); });
+    m_form.setToolCommand(Tool::PrintTask, [this] { PrintTask(); });
+    m_form.setToolCommand(Tool::DeleteTask, [this] { DeleteTask(); });
+    m_form.setToolCommand(Tool::RefreshTasks, [this] { refresh(); });
 
     MainFormHooks& hooks = m_form.hooks();
     hooks.loadTaskStatus = [this] {
@@ -84,7 +87,6 @@ void TaskPane::attach()
         m_c.taskStatus->setCurrentIndex(TaskStatus::DefaultPosition);
         refresh();
     };
-    hooks.refreshTasks = [this] { refresh(); };
 }
 
 void TaskPane::checkEdits()
@@ -158,7 +160,13 @@ const PairedList& TaskPane::listed() const
 
 double TaskPane::taskWindowDays() const
 {
-    return m_windowDays ? *m_windowDays : m_form.taskWindowDays();
+    return m_windowDays;
+}
+
+void TaskPane::readSettings()
+{
+    setTaskWindowDays(SettingValues::leadingNumber(
+        ReadSetting(K::App::Main, K::Section::Main, K::TaskWindowDays, QStringLiteral("5"))));
 }
 
 void TaskPane::setTaskWindowDays(double days)
@@ -246,7 +254,7 @@ void TaskPane::CompleteTask()
         done = true;
     });
     if (done)
-        m_form.dispatchToolButton(RefreshButton);
+        m_form.dispatchToolButton(Tool::RefreshTasks);
 }
 
 void TaskPane::DeleteTask()
@@ -265,5 +273,5 @@ void TaskPane::DeleteTask()
         deleted = true;
     });
     if (deleted)
-        m_form.dispatchToolButton(RefreshButton);
+        m_form.dispatchToolButton(Tool::RefreshTasks);
 }

@@ -54,10 +54,12 @@ public:
     void showListing(PairedList list, const QString& statusText);
     void clearList();
 
-    // The horizon in days: the frame's value from the settings until set
-    // here (the preferences), which also rewrites the frame's caption.
+    // The horizon in days, from the settings at start-up or set here (the
+    // preferences); setting it also rewrites the frame's caption.
     double taskWindowDays() const;
     void setTaskWindowDays(double days);
+    // Reads the horizon ("TaskWindowDays") at start-up.
+    void readSettings();
 
     bool showsContactOnce() const { return m_showContactOnce; }
     void setShowsContactOnce(bool once) { m_showContactOnce = once; }
@@ -80,6 +82,6 @@ private:
     MainFormControls& m_c;
     OutlookSession& m_session;
     std::unique_ptr<PairedListView> m_view;
-    std::optional<double> m_windowDays;
+    double m_windowDays = 5;
     bool m_showContactOnce = false;
 };

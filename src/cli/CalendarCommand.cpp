@@ -13,9 +13,9 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
+#include "session/OutlookSession.h"
+#include "session/StoreRoot.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
@@ -96,10 +96,11 @@ int calendarCommand(const QStringList& arguments)
     }
     if (byContact && contact.isEmpty())
         return wrongUsage(QStringLiteral("--contact needs a text to look for"));
-    if (!existingStoreRoot(root))
+    if (!readableStoreRoot(root))
         return Failure;
-    const QString path = ReadSetting(K::App::Main, K::Section::Main, K::CalendarFolder,
-                                     QStringLiteral("Personal Folders/Calendar"));
+    const QString path =
+        ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(FolderKind::Calendar),
+                    OutlookSession::defaultPathOf(FolderKind::Calendar));
     if (!days)
         days = SettingValues::wholeNumber(
                    SettingValues::leadingNumber(ReadSetting(
@@ -111,7 +112,7 @@ int calendarCommand(const QStringList& arguments)
     PimStore pim(root);
     PairedList list;
     try {
-        const Items items = resolveFolder(pim, path)->items();
+        const Items items = folderFromPath(pim, path)->items();
         list = byContact ? ContactMatch::eventsOf(items, contact)
                          : CalendarListing::fill(items, date, *days);
     } catch (const OutlookError& error) {

@@ -4,9 +4,6 @@
 #include <QStringList>
 #include <vector>
 
-class Folder;
-class PimStore;
-
 namespace cli {
 
 enum ExitCode : int
@@ -24,23 +21,14 @@ void complain(const QString& text); // standard error, prefixed with the tool's 
 // and backslash written \t, \n, \r and \\.
 QString escaped(const QString& text);
 
-// The PIM store root the program uses: its "Store Root" setting, else the
-// default. Empty when the setting is there but empty; the commands refuse
-// that rather than take the current folder for the store root.
-QString configuredStoreRoot();
-QString emptyStoreRootSetting(); // the message for that case
 // Says what was wrong with the command line, then the command's usage, on
 // standard error; answers Usage.
 int usageError(const char* command, const QString& problem, const QString& usage);
 
-// A folder from its path, as the program's folder settings name it: the part
-// before the first "/" names the store, each further part a folder inside the
-// one before. Throws OutlookError when it does not resolve.
-Folder* resolveFolder(PimStore& pim, const QString& path);
-
-// The store root to read: `root` when given, else the configured one. False,
-// after saying why, when there is none or it is no folder.
-bool existingStoreRoot(QString& root);
+// The store root a reading command works on: root when --store gave one,
+// else the one the settings name (session/StoreRoot.h). False, after saying
+// why on standard error (context first), when it is no folder.
+bool readableStoreRoot(QString& root, const QString& context = QString());
 
 // One first word of the command line. Each command lives in its own file and
 // is listed once in Commands.cpp.

@@ -1,13 +1,6 @@
 #include "cli/Command.h"
-#include "core/SettingKeys.h"
-#include "core/Settings.h"
-#include "platform/outlook/Application.h"
-#include "platform/outlook/Folder.h"
-#include "platform/outlook/OutlookError.h"
-#include "platform/outlook/PimStore.h"
+#include "session/StoreRoot.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace cli {
@@ -68,19 +61,6 @@ QString escaped(const QString& text)
     return result;
 }
 
-QString configuredStoreRoot()
-{
-    namespace K = SettingKeys;
-    return ReadSetting(QLatin1String(K::App::Main), QLatin1String(K::Section::Main),
-                       QLatin1String(K::StoreRoot), Application::defaultStoreRoot());
-}
-
-QString emptyStoreRootSetting()
-{
-    return QStringLiteral(
-        "the \"Store Root\" setting is empty; give the store root with --store DIR");
-}
-
 int usageError(const char* command, const QString& problem, const QString& usage)
 {
     complain(QLatin1String(command) + QStringLiteral(": ") + problem);
@@ -89,30 +69,15 @@ int usageError(const char* command, const QString& problem, const QString& usage
     return Usage;
 }
 
-Folder* resolveFolder(PimStore& pim, const QString& path)
+bool readableStoreRoot(QString& root, const QString& context)
 {
-    const QStringList parts = path.split(QLatin1Char('/'));
-    if (parts.size() < 2)
-        throw OutlookError(QStringLiteral("the path names no folder; give the store and the "
-                                          "folder, as in \"Personal Folders/Contacts\""));
-    Folder* folder = pim.folders(parts.first());
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        folder = folder->folders(parts.at(i));
-    return folder;
-}
-
-bool existingStoreRoot(QString& root)
-{
-    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
-        complain(emptyStoreRootSetting());
-        return false;
-    }
-    if (!QFileInfo(root).isDir()) {
-        complain(
-            QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root)));
-        return false;
-    }
-    return true;
+    if (root.isEmpty())
+        root = configuredStoreRoot();
+    const QString problem = storeRootProblem(root);
+    if (problem.isEmpty())
+        return true;
+    complain(context + problem);
+    return false;
 }
 
 } // namespace cli

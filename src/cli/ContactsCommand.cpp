@@ -12,9 +12,9 @@
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
 #include "session/OutlookSession.h"
+#include "session/StoreRoot.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
@@ -96,10 +96,6 @@ int contactsCommand(const QStringList& arguments)
     }
     if (company && noCompany)
         return wrongUsage(QStringLiteral("--company and --no-company exclude each other"));
-    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
-        complain(emptyStoreRootSetting());
-        return Failure;
-    }
     const QString path = readMain(K::ContactFolder);
     if (path.isEmpty()) {
         complain(QStringLiteral("contacts: no contacts folder is set (the \"ContactFolder\" "
@@ -110,14 +106,11 @@ int contactsCommand(const QStringList& arguments)
     ContactsCache cache(ContactsCache::fileFor(notesFolder(), path));
     if (rescan || !cache.exists() || !cache.isUsable()) {
         // The folder must resolve before the old cache is given up.
-        if (!QFileInfo(root).isDir()) {
-            complain(QStringLiteral("contacts: there is no store root at %1")
-                         .arg(QDir::toNativeSeparators(root)));
+        if (!readableStoreRoot(root, QStringLiteral("contacts: ")))
             return Failure;
-        }
         PimStore pim(root);
         try {
-            Folder* folder = resolveFolder(pim, path);
+            Folder* folder = folderFromPath(pim, path);
             cache.build(folder, &OutlookSession::contactKeyOf);
         } catch (const OutlookError& error) {
             complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));

@@ -10,6 +10,7 @@
 #include "platform/outlook/PimStore.h"
 #include "platform/outlook/demo/DemoFill.h"
 #include "session/OutlookSession.h"
+#include "session/StoreRoot.h"
 
 #include <QDir>
 #include <cstdio>
@@ -189,10 +190,9 @@ int demoCommand(const QStringList& arguments)
             return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(option));
         }
     }
-    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
-        complain(emptyStoreRootSetting());
-        return Failure;
-    }
+    // A missing root is no fault here: the demo makes it.
+    if (root.isEmpty())
+        root = configuredStoreRoot();
     if (!today.isValid())
         today = Clock::today();
 

@@ -5,9 +5,9 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
+#include "session/StoreRoot.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace cli {
@@ -78,20 +78,13 @@ int itemsCommand(const QStringList& arguments)
     }
     if (path.isNull())
         return wrongUsage(QStringLiteral("say which folder to list"));
-    if (root.isEmpty() && (root = configuredStoreRoot()).isEmpty()) {
-        complain(emptyStoreRootSetting());
+    if (!readableStoreRoot(root, QStringLiteral("\"%1\": ").arg(path)))
         return Failure;
-    }
-    if (!QFileInfo(root).isDir()) {
-        complain(QStringLiteral("\"%1\": there is no store root at %2")
-                     .arg(path, QDir::toNativeSeparators(root)));
-        return Failure;
-    }
 
     PimStore pim(root);
     Items items;
     try {
-        items = resolveFolder(pim, path)->items();
+        items = folderFromPath(pim, path)->items();
     } catch (const OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;

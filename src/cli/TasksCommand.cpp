@@ -12,9 +12,9 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
+#include "session/OutlookSession.h"
+#include "session/StoreRoot.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
@@ -93,10 +93,11 @@ int tasksCommand(const QStringList& arguments)
     }
     if (byContact && contact.isEmpty())
         return wrongUsage(QStringLiteral("--contact needs a text to look for"));
-    if (!existingStoreRoot(root))
+    if (!readableStoreRoot(root))
         return Failure;
-    const QString path = ReadSetting(K::App::Main, K::Section::Main, K::TaskFolder,
-                                     QStringLiteral("Personal Folders/Tasks"));
+    const QString path =
+        ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(FolderKind::Tasks),
+                    OutlookSession::defaultPathOf(FolderKind::Tasks));
     if (!days)
         days = SettingValues::leadingNumber(
             ReadSetting(K::App::Main, K::Section::Main, K::TaskWindowDays, QStringLiteral("5")));
@@ -104,7 +105,7 @@ int tasksCommand(const QStringList& arguments)
     PimStore pim(root);
     PairedList list;
     try {
-        const Items items = resolveFolder(pim, path)->items();
+        const Items items = folderFromPath(pim, path)->items();
         list = byContact ? ContactMatch::tasksOf(items, contact, Clock::today())
                          : TaskListing::fill(items, code, Clock::now(), *days);
     } catch (const OutlookError& error) {

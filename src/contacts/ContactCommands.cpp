@@ -50,16 +50,14 @@ ContactCommands::~ContactCommands() = default;
 void ContactCommands::attach()
 {
     MainMenus& menus = m_form.menus();
-    menus.connectItem(QStringLiteral("mContactsNew"), this, &ContactCommands::newContact);
-    menus.connectItem(QStringLiteral("mContactsNewSame"), this,
-                      &ContactCommands::newContactFromSameCompany);
-    menus.connectItem(QStringLiteral("mContactsPrint"), this, &ContactCommands::printContact);
-    menus.connectItem(QStringLiteral("mContactsDelete"), this,
-                      &ContactCommands::deleteSelectedContact);
-    m_form.setToolCommand(19, [this] { newContact(); });
-    m_form.setToolCommand(43, [this] { newContactFromSameCompany(); });
-    m_form.setToolCommand(22, [this] { printContact(); });
-    m_form.setToolCommand(41, [this] { deleteSelectedContact(); });
+    menus.connectItem(MenuItem::ContactsNew, this, &ContactCommands::newContact);
+    menus.connectItem(MenuItem::ContactsNewSame, this, &ContactCommands::newContactFromSameCompany);
+    menus.connectItem(MenuItem::ContactsPrint, this, &ContactCommands::printContact);
+    menus.connectItem(MenuItem::ContactsDelete, this, &ContactCommands::deleteSelectedContact);
+    m_form.setToolCommand(Tool::NewContact, [this] { newContact(); });
+    m_form.setToolCommand(Tool::NewContactSameCompany, [this] { newContactFromSameCompany(); });
+    m_form.setToolCommand(Tool::PrintContact, [this] { printContact(); });
+    m_form.setToolCommand(Tool::DeleteContact, [this] { deleteSelectedContact(); });
     m_pane.deleteContact = [this] { deleteSelectedContact(); };
 }
 

@@ -4,9 +4,11 @@
 #include "contacts/CurrentContact.h"
 #include "contacts/DetailsPane.h"
 #include "core/AppInfo.h"
+#include "core/AppPaths.h"
 #include "core/Dialogs.h"
 #include "core/MessageBox.h"
 #include "core/SettingKeys.h"
+#include "core/SettingValues.h"
 #include "core/Settings.h"
 #include "frame/MainForm.h"
 #include "platform/outlook/Application.h"
@@ -100,17 +102,22 @@ ContactsPane::~ContactsPane() = default;
 void ContactsPane::attach()
 {
     MainMenus& menus = m_form.menus();
-    menus.connectItem(QStringLiteral("mContactsPop"), this, &ContactsPane::popupPropertiesForm);
-    menus.connectItem(QStringLiteral("mContactsReload"), this, &ContactsPane::reloadFromCache);
-    menus.connectItem(QStringLiteral("mContactsRescan"), this, &ContactsPane::reloadFromStore);
-    menus.connectItem(QStringLiteral("mContactsToggle"), this, &ContactsPane::toggleContactsFolder);
-    m_form.setToolCommand(14, [this] { reloadFromCache(); });
-    m_form.setToolCommand(27, [this] { popupPropertiesForm(); });
+    menus.connectItem(MenuItem::ContactsPop, this, &ContactsPane::popupPropertiesForm);
+    menus.connectItem(MenuItem::ContactsReload, this, &ContactsPane::reloadFromCache);
+    menus.connectItem(MenuItem::ContactsRescan, this, &ContactsPane::reloadFromStore);
+    menus.connectItem(MenuItem::ContactsToggle, this, &ContactsPane::toggleContactsFolder);
+    m_form.setToolCommand(Tool::ReloadContacts, [this] { reloadFromCache(); });
+    m_form.setToolCommand(Tool::ContactProperties, [this] { popupPropertiesForm(); });
 
     MainFormHooks& hooks = m_form.hooks();
     hooks.reloadContactLists = [this] { reloadFromCache(); };
     hooks.showContactDetails = [this] { m_details.ShowContactInfoNow(); };
-    hooks.reselectContact = [this] { reselectContact(); };
+}
+
+void ContactsPane::readSettings()
+{
+    m_dragDropContacts = SettingValues::isYes(
+        ReadSetting(K::App::Main, K::Section::Main, K::DragDropContacts, QStringLiteral("No")));
 }
 
 void ContactsPane::checkEdits()
@@ -120,7 +127,7 @@ void ContactsPane::checkEdits()
 
 QString ContactsPane::cacheFile() const
 {
-    return ContactsCache::fileFor(m_form.notesFolder(), m_session.contactsPath());
+    return ContactsCache::fileFor(AppPaths::notesFolder(), m_session.contactsPath());
 }
 
 void ContactsPane::setListCyan(bool cyan)
@@ -131,12 +138,7 @@ void ContactsPane::setListCyan(bool cyan)
 
 void ContactsPane::clearNotePane()
 {
-    if (m_current.clearNotes) {
-        m_current.clearNotes();
-    } else {
-        m_c.entryList->clear();
-        m_c.recordText->clear();
-    }
+    emit m_current.cleared();
 }
 
 void ContactsPane::setCaption(const QString& caption)
@@ -260,10 +262,10 @@ void ContactsPane::loadContactLists()
     showRows(AnyCompany);
     m_c.companyList->setCurrentIndex(0);
 
-    const bool secondary = m_session.activeContactsKind().contains(QLatin1Char('2'));
+    const bool secondary = m_session.activeContactsKind() == FolderKind::Contacts2;
     setCaption(secondary ? QStringLiteral("Contacts - Secondary")
                          : QStringLiteral("Contacts - Primary"));
-    if (QAction* toggle = m_form.menus().action(QStringLiteral("mContactsToggle")))
+    if (QAction* toggle = m_form.menus().action(MenuItem::ContactsToggle))
         toggle->setText(secondary ? QStringLiteral("&Toggle to 'Primary' Contacts Folder")
                                   : QStringLiteral("&Toggle to 'Secondary' Contacts Folder"));
     m_c.contactsFrame->repaint();
@@ -365,18 +367,11 @@ void ContactsPane::contactSelected()
             ReadSetting(K::App::Main, K::Section::Main, K::SearchFileAs, QStringLiteral("Yes")),
             ReadSetting(K::App::Main, K::Section::Main, K::LinkCompany, QStringLiteral("No"))));
 
-        if (m_current.fillNotes)
-            m_current.fillNotes(m_current.contactKey);
-        else
-            clearNotePane();
         if (!m_doubleClickMark)
             setListCyan(false);
         m_doubleClickMark = false;
         m_details.ShowContactInfoNow(m_current.item);
-        if (m_current.followContact)
-            m_current.followContact();
-        if (m_current.showTrackerCup)
-            m_current.showTrackerCup(m_current.contactKey);
+        emit m_current.selected();
     } catch (const std::exception& error) {
         qCDebug(lcContacts) << "contact not opened:" << error.what();
         tellContactNotFound();
@@ -404,8 +399,8 @@ void ContactsPane::popupPropertiesForm()
 
 void ContactsPane::toggleContactsFolder()
 {
-    const bool toSecondary = m_session.activeContactsKind() == QLatin1String("Contacts");
-    const QString kind = toSecondary ? QStringLiteral("Contacts2") : QStringLiteral("Contacts");
+    const bool toSecondary = m_session.activeContactsKind() == FolderKind::Contacts;
+    const FolderKind kind = toSecondary ? FolderKind::Contacts2 : FolderKind::Contacts;
     const QString path =
         ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(kind), QString());
     // No secondary folder was ever chosen: stay where we are.
@@ -438,7 +433,7 @@ void ContactsPane::toggleContactsFolder()
 
 void ContactsPane::showContactsMenu(const QPoint& pos)
 {
-    if (QMenu* menu = m_form.menus().menu(QStringLiteral("mContacts")))
+    if (QMenu* menu = m_form.menus().menu(Menu::Contacts))
         menu->popup(m_c.contList->viewport()->mapToGlobal(pos));
 }
 
@@ -481,8 +476,8 @@ bool ContactsPane::eventFilter(QObject* watched, QEvent* event)
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (!(mouse->buttons() & Qt::LeftButton)) {
                 m_pressOnContact = false;
-            } else if (m_form.dragDropContacts() && (mouse->pos() - m_pressPos).manhattanLength() >=
-                                                        QApplication::startDragDistance()) {
+            } else if (m_dragDropContacts && (mouse->pos() - m_pressPos).manhattanLength() >=
+                                                 QApplication::startDragDistance()) {
                 m_pressOnContact = false;
                 startDrag();
                 return true;

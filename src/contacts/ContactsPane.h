@@ -61,6 +61,8 @@ public:
     void contactSelected();
     // The selected row selected once more (after notes moved, tracker closed).
     void reselectContact();
+    // Reads the settings the pane keeps (dragging contacts out), at start-up.
+    void readSettings();
 
     // Cyan marks the list as possibly out of date.
     void setListCyan(bool cyan);
@@ -100,6 +102,7 @@ private:
     QStringList m_entryIdList;        // identities of the rows shown
     bool m_cyan = false;
     bool m_doubleClickMark = false;
+    bool m_dragDropContacts = false;
     QPoint m_pressPos;
     bool m_pressOnContact = false;
 };

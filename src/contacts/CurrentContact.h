@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class ContactItem;
@@ -26,12 +26,11 @@ struct ContactValues
 
 // The contact the person selected in the contact list, as every other part
 // of the program reads it. Only the contact list changes it (selection,
-// reload).
-//
-// The hooks are where later subsystems follow a selection; each does nothing
-// until it is set.
-class CurrentContact : public ContactValues
+// reload), and it says so through the signals, which the other subsystems
+// follow.
+class CurrentContact : public QObject, public ContactValues
 {
+    Q_OBJECT
 public:
     bool isSet() const { return !contactKey.isEmpty(); }
     void clear() { static_cast<ContactValues&>(*this) = ContactValues(); }
@@ -48,14 +47,9 @@ public:
     static QString searchTextFor(const QString& fileAs, const QString& companyName,
                                  const QString& searchFileAs, const QString& linkCompany);
 
-    // Fills the note list with the notes of the contact (selecting the first,
-    // or clearing the note pane when there is none).
-    std::function<void(const QString& contactKey)> fillNotes;
-    // Empties the note list and the note text.
-    std::function<void()> clearNotes;
-    // Lets the task and calendar lists follow the new contact.
-    std::function<void()> followContact;
-    // Shows the tracker button's cup for the contact (money cup when the
-    // contact has an opportunity).
-    std::function<void(const QString& contactKey)> showTrackerCup;
+signals:
+    // A contact was selected (or selected again) and its values are set.
+    void selected();
+    // No contact is shown: whatever shows a contact's notes empties.
+    void cleared();
 };

@@ -7,6 +7,7 @@
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
 #include "frame/MainForm.h"
+#include "platform/desktop/Dialling.h"
 #include "platform/outlook/ContactItem.h"
 #include "session/OutlookSession.h"
 
@@ -15,12 +16,14 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QToolButton>
 
 Q_LOGGING_CATEGORY(lcDetails, "kestrova.contacts.details")
 
@@ -211,19 +214,50 @@ DetailsPane::Option DetailsPane::chosenOption() const
 
 // ------------------------------------------------------------------ phones
 
+namespace {
+
+QString readPhones(const char* key, const char* fallback)
+{
+    return ReadSetting(K::App::Main, K::Section::Phones, key, QString::fromLatin1(fallback));
+}
+
+QStringList readPhoneChoices()
+{
+    return {readPhones(K::PhoneOneChoice, "HomeTelephoneNumber"),
+            readPhones(K::PhoneTwoChoice, "BusinessTelephoneNumber"),
+            readPhones(K::PhoneThreeChoice, "CarTelephoneNumber"),
+            readPhones(K::PhoneFourChoice, "OtherTelephoneNumber")};
+}
+
+} // namespace
+
+void DetailsPane::readPhoneSettings()
+{
+    m_c.hpLbl->setText(readPhones(K::PhoneOneCaption, "Home:"));
+    m_c.bpLbl->setText(readPhones(K::PhoneTwoCaption, "Bus:"));
+    m_c.mpLbl->setText(readPhones(K::PhoneThreeCaption, "Car:"));
+    m_c.fpLbl->setText(readPhones(K::PhoneFourCaption, "Other:"));
+    m_phoneChoices = readPhoneChoices();
+}
+
+void DetailsPane::connectDesktop()
+{
+    openWeb = [this](const QString& address) { OpenAddress(address, &m_form); };
+    for (int index = 0; index < 4; ++index) {
+        QToolButton* dial = m_c.cmdDial[index];
+        dial->setEnabled(true);
+        connect(dial, &QToolButton::clicked, this, [this, index] {
+            const QString party = m_current.item ? m_current.item->fullName() : QString();
+            DialNumber(Dialling::dialButtonNumber(&m_form, index), party, &m_form);
+            m_c.contList->setFocus();
+        });
+    }
+}
+
 QStringList DetailsPane::phoneChoices() const
 {
-    QStringList choices = m_form.phoneChoices();
-    if (choices.size() == 4)
-        return choices;
     // Before the window's first activation has read them.
-    const auto read = [](const char* key, const char* fallback) {
-        return ReadSetting(K::App::Main, K::Section::Phones, key, QString::fromLatin1(fallback));
-    };
-    return {read(K::PhoneOneChoice, "HomeTelephoneNumber"),
-            read(K::PhoneTwoChoice, "BusinessTelephoneNumber"),
-            read(K::PhoneThreeChoice, "CarTelephoneNumber"),
-            read(K::PhoneFourChoice, "OtherTelephoneNumber")};
+    return m_phoneChoices.size() == 4 ? m_phoneChoices : readPhoneChoices();
 }
 
 QString DetailsPane::phoneChoiceOf(const QWidget* box) const

@@ -35,6 +35,16 @@ public:
     // large folder is not searched twice for it.
     void ShowContactInfoNow(const std::shared_ptr<ContactItem>& opened);
 
+    // Reads the phone boxes' captions and which number each box shows; on
+    // each activation, so the preferences' changes arrive.
+    void readPhoneSettings();
+    // The four dial buttons dial the box beside them through the desktop,
+    // and a web address in the e-mail box opens in the browser.
+    void connectDesktop();
+    // Which number each of the four phone boxes shows (a property name).
+    QStringList phoneChoices() const;
+    // Which number each of the four phone boxes shows (a property name).
+
     // Writes one box into a contact: the property the box stands for takes
     // the box's text and the contact is saved. In fill-in mode (a new
     // contact being filled) nothing is saved. A failing save tells the user
@@ -72,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QStringList m_phoneChoices;
     enum class Option
     {
         None,
@@ -80,7 +91,6 @@ private:
         Other
     };
 
-    QStringList phoneChoices() const;
     QWidget* focusedBox() const;
     bool isEditable(const QObject* box) const;
     QString textOf(const QObject* box) const;

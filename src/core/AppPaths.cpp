@@ -64,4 +64,9 @@ QString folderOf(const QString& filePath)
     return slash >= 0 ? filePath.left(slash + 1) : QString();
 }
 
+QString notesFolder()
+{
+    return folderOf(notesFile());
+}
+
 } // namespace AppPaths

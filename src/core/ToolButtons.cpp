@@ -4,117 +4,139 @@
 
 namespace ToolButtons {
 
-QString tooltip(int index)
+QString tooltip(Tool tool)
 {
     static const QHash<int, QString> tips = {
-        {0, QStringLiteral("Exit from Program")},
-        {1, QStringLiteral("Return To Default Font Properties")},
-        {2, QStringLiteral("Schedule a Calendar Event for Selected Contact")},
-        {3, QStringLiteral("Print Contents of Selected Note")},
-        {4, QStringLiteral("Cut Selected Text")},
-        {5, QStringLiteral("Copy Selected Text")},
-        {6, QStringLiteral("Paste")},
-        {7, QStringLiteral("Delete Selected Text")},
-        {8, QStringLiteral("Expand Note Contents into Full Screen Editor")},
-        {9, QStringLiteral("Specify Font Properties")},
-        {10, QStringLiteral("Toggle Bold")},
-        {11, QStringLiteral("Toggle Italic")},
-        {12, QStringLiteral("Toggle Underline")},
-        {13, QStringLiteral("Text Search")},
-        {14, QStringLiteral("Reload Contact List from KT Database")},
-        {15, QStringLiteral("Send Note To Contact as eMail")},
-        {16, QStringLiteral("Paste \"Body\" of Open Outlook* Item")},
-        {17, QStringLiteral("Date & Time Stamp ")},
-        {18, QStringLiteral("Display Outlook Contacts List")},
-        {19, QStringLiteral("Create New Outlook* Contact")},
-        {20, QStringLiteral("Delete Selected Note")},
-        {21, QStringLiteral("Compose New eMail Message To Selected Contact")},
-        {22, QStringLiteral("Produce Outlook Contact Printout")},
-        {23, QStringLiteral("Produce Outlook Task Printout")},
-        {24, QStringLiteral("Produce Outlook Calendar Event Printout")},
-        {25, QStringLiteral("Popup Properties of Selected Task")},
-        {26, QStringLiteral("Create New Note Entry Using Actively Open Outlook Item")},
-        {27, QStringLiteral("Popup Properties of Selected Contact")},
-        {28, QStringLiteral("Popup Properties of Selected Calendar Event")},
-        {29, QStringLiteral("Display Outlook Inbox List")},
-        {30, QStringLiteral("Append Selected Contents To Contact's Note Field")},
-        {31, QStringLiteral("Manual Entry Of New Note")},
-        {32, QStringLiteral("Activate Zorbel!")},
-        {33, QStringLiteral("Spellcheck Using MS Word")},
-        {34, QStringLiteral("Delete Selected Task")},
-        {35, QStringLiteral("Find / Replace Within This Note")},
-        {36, QStringLiteral("Copy Entire Note")},
-        {37, QStringLiteral("Plan a Task Item for Selected Contact")},
-        {38, QStringLiteral("List all Tasks Items and Calendar Events for Selected Contact")},
-        {39, QStringLiteral("Print an Envelope for selected Contact")},
-        {40, QStringLiteral("ReRead Record (Eliminate All Changes)")},
-        {41, QStringLiteral("Delete Selected Contact")},
-        {42, QStringLiteral("Display Outlook Journal List")},
-        {43, QStringLiteral("Create New Outlook* Contact from Same Company")},
-        {44, QStringLiteral("Font Colors")},
-        {45, QStringLiteral("Print a Letter for selected Contact")},
-        {46, QStringLiteral("Use Selected Note In Letter Facility")},
-        {47, QStringLiteral("Linked Files")},
-        {52, QStringLiteral("Create New Outlook* Task")},
-        {54, QStringLiteral("Display Outlook Task List")},
-        {56, QStringLiteral("Display Outlook Calendar Events List")},
-        {57, QStringLiteral("Refresh Task List for Selected Status")},
-        {58, QStringLiteral("Refresh Calander Event List For Today")},
-        {59, QStringLiteral("Delete Selected Calendar Event")},
-        {65, QStringLiteral("Create New Outlook* Calendar Event")},
+        {int(Tool::Exit), QStringLiteral("Exit from Program")},
+        {int(Tool::DefaultFont), QStringLiteral("Return To Default Font Properties")},
+        {int(Tool::ContactEvent), QStringLiteral("Schedule a Calendar Event for Selected Contact")},
+        {int(Tool::PrintNote), QStringLiteral("Print Contents of Selected Note")},
+        {int(Tool::Cut), QStringLiteral("Cut Selected Text")},
+        {int(Tool::Copy), QStringLiteral("Copy Selected Text")},
+        {int(Tool::Paste), QStringLiteral("Paste")},
+        {int(Tool::DeleteText), QStringLiteral("Delete Selected Text")},
+        {int(Tool::ExpandNote), QStringLiteral("Expand Note Contents into Full Screen Editor")},
+        {int(Tool::FontProperties), QStringLiteral("Specify Font Properties")},
+        {int(Tool::Bold), QStringLiteral("Toggle Bold")},
+        {int(Tool::Italic), QStringLiteral("Toggle Italic")},
+        {int(Tool::Underline), QStringLiteral("Toggle Underline")},
+        {int(Tool::TextSearch), QStringLiteral("Text Search")},
+        {int(Tool::ReloadContacts), QStringLiteral("Reload Contact List from KT Database")},
+        {int(Tool::SendNote), QStringLiteral("Send Note To Contact as eMail")},
+        {int(Tool::PasteItemBody), QStringLiteral("Paste \"Body\" of Open Outlook* Item")},
+        {int(Tool::TimeStamp), QStringLiteral("Date & Time Stamp ")},
+        {int(Tool::ContactsList), QStringLiteral("Display Outlook Contacts List")},
+        {int(Tool::NewContact), QStringLiteral("Create New Outlook* Contact")},
+        {int(Tool::DeleteNote), QStringLiteral("Delete Selected Note")},
+        {int(Tool::EmailContact), QStringLiteral("Compose New eMail Message To Selected Contact")},
+        {int(Tool::PrintContact), QStringLiteral("Produce Outlook Contact Printout")},
+        {int(Tool::PrintTask), QStringLiteral("Produce Outlook Task Printout")},
+        {int(Tool::PrintEvent), QStringLiteral("Produce Outlook Calendar Event Printout")},
+        {int(Tool::TaskProperties), QStringLiteral("Popup Properties of Selected Task")},
+        {int(Tool::NoteFromItem),
+         QStringLiteral("Create New Note Entry Using Actively Open Outlook Item")},
+        {int(Tool::ContactProperties), QStringLiteral("Popup Properties of Selected Contact")},
+        {int(Tool::EventProperties), QStringLiteral("Popup Properties of Selected Calendar Event")},
+        {int(Tool::InboxList), QStringLiteral("Display Outlook Inbox List")},
+        {int(Tool::AppendToContactNote),
+         QStringLiteral("Append Selected Contents To Contact's Note Field")},
+        {int(Tool::NewNote), QStringLiteral("Manual Entry Of New Note")},
+        {int(Tool::Tracker), QStringLiteral("Activate Zorbel!")},
+        {int(Tool::SpellCheck), QStringLiteral("Spellcheck Using MS Word")},
+        {int(Tool::DeleteTask), QStringLiteral("Delete Selected Task")},
+        {int(Tool::FindReplace), QStringLiteral("Find / Replace Within This Note")},
+        {int(Tool::CopyNote), QStringLiteral("Copy Entire Note")},
+        {int(Tool::ContactTask), QStringLiteral("Plan a Task Item for Selected Contact")},
+        {int(Tool::ListContactItems),
+         QStringLiteral("List all Tasks Items and Calendar Events for Selected Contact")},
+        {int(Tool::Envelope), QStringLiteral("Print an Envelope for selected Contact")},
+        {int(Tool::CancelChanges), QStringLiteral("ReRead Record (Eliminate All Changes)")},
+        {int(Tool::DeleteContact), QStringLiteral("Delete Selected Contact")},
+        {int(Tool::JournalList), QStringLiteral("Display Outlook Journal List")},
+        {int(Tool::NewContactSameCompany),
+         QStringLiteral("Create New Outlook* Contact from Same Company")},
+        {int(Tool::FontColour), QStringLiteral("Font Colors")},
+        {int(Tool::Letter), QStringLiteral("Print a Letter for selected Contact")},
+        {int(Tool::NoteInLetter), QStringLiteral("Use Selected Note In Letter Facility")},
+        {int(Tool::LinkedFiles), QStringLiteral("Linked Files")},
+        {int(Tool::NewTask), QStringLiteral("Create New Outlook* Task")},
+        {int(Tool::TaskList), QStringLiteral("Display Outlook Task List")},
+        {int(Tool::EventList), QStringLiteral("Display Outlook Calendar Events List")},
+        {int(Tool::RefreshTasks), QStringLiteral("Refresh Task List for Selected Status")},
+        {int(Tool::RefreshEvents), QStringLiteral("Refresh Calander Event List For Today")},
+        {int(Tool::DeleteEvent), QStringLiteral("Delete Selected Calendar Event")},
+        {int(Tool::NewEvent), QStringLiteral("Create New Outlook* Calendar Event")},
     };
-    return tips.value(index);
+    return tips.value(int(tool));
 }
 
-const std::vector<int>& contactsStrip()
+const std::vector<Tool>& contactsStrip()
 {
-    static const std::vector<int> order = {18, 27, 19, 43, 22, 41, 14, 21,
-                                           37, 2,  38, 39, 45, 29, 42, 32};
+    static const std::vector<Tool> order = {Tool::ContactsList,     Tool::ContactProperties,
+                                            Tool::NewContact,       Tool::NewContactSameCompany,
+                                            Tool::PrintContact,     Tool::DeleteContact,
+                                            Tool::ReloadContacts,   Tool::EmailContact,
+                                            Tool::ContactTask,      Tool::ContactEvent,
+                                            Tool::ListContactItems, Tool::Envelope,
+                                            Tool::Letter,           Tool::InboxList,
+                                            Tool::JournalList,      Tool::Tracker};
     return order;
 }
 
-const std::vector<int>& noteListStrip()
+const std::vector<Tool>& noteListStrip()
 {
-    static const std::vector<int> order = {31, 26, 15, 16, 30, 13, 46, 3, 20, 47};
+    static const std::vector<Tool> order = {
+        Tool::NewNote,       Tool::NoteFromItem,        Tool::SendNote,
+        Tool::PasteItemBody, Tool::AppendToContactNote, Tool::TextSearch,
+        Tool::NoteInLetter,  Tool::PrintNote,           Tool::DeleteNote,
+        Tool::LinkedFiles};
     return order;
 }
 
-const std::vector<int>& noteTextStrip()
+const std::vector<Tool>& noteTextStrip()
 {
-    static const std::vector<int> order = {40, 17, 35, 33, 4, 36, 5, 6, 7, 1, 9, 44, 10, 11, 12, 8};
+    static const std::vector<Tool> order = {
+        Tool::CancelChanges, Tool::TimeStamp,   Tool::FindReplace,    Tool::SpellCheck,
+        Tool::Cut,           Tool::CopyNote,    Tool::Copy,           Tool::Paste,
+        Tool::DeleteText,    Tool::DefaultFont, Tool::FontProperties, Tool::FontColour,
+        Tool::Bold,          Tool::Italic,      Tool::Underline,      Tool::ExpandNote};
     return order;
 }
 
-const std::vector<int>& tasksStrip()
+const std::vector<Tool>& tasksStrip()
 {
-    static const std::vector<int> order = {54, 25, 52, 23, 34, 57};
+    static const std::vector<Tool> order = {Tool::TaskList,   Tool::TaskProperties,
+                                            Tool::NewTask,    Tool::PrintTask,
+                                            Tool::DeleteTask, Tool::RefreshTasks};
     return order;
 }
 
-const std::vector<int>& calendarStrip()
+const std::vector<Tool>& calendarStrip()
 {
-    static const std::vector<int> order = {56, 28, 65, 24, 59, 58};
+    static const std::vector<Tool> order = {Tool::EventList,   Tool::EventProperties,
+                                            Tool::NewEvent,    Tool::PrintEvent,
+                                            Tool::DeleteEvent, Tool::RefreshEvents};
     return order;
 }
 
-bool needsNote(int index)
+bool needsNote(Tool tool)
 {
-    switch (index) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 17:
-    case 36:
-    case 40:
-    case 47:
+    switch (tool) {
+    case Tool::DefaultFont:
+    case Tool::PrintNote:
+    case Tool::Cut:
+    case Tool::Copy:
+    case Tool::Paste:
+    case Tool::DeleteText:
+    case Tool::ExpandNote:
+    case Tool::FontProperties:
+    case Tool::Bold:
+    case Tool::Italic:
+    case Tool::Underline:
+    case Tool::TimeStamp:
+    case Tool::CopyNote:
+    case Tool::CancelChanges:
+    case Tool::LinkedFiles:
         return true;
     default:
         return false;

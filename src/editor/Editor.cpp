@@ -26,24 +26,27 @@ namespace {
 constexpr int ButtonSide = 360;  // twips
 constexpr int ButtonPitch = 390; // twips from one button's left to the next
 constexpr int StripHeight = 390;
-constexpr int FindReplace = 35;
 
 // The strip, left to right; find/replace is there but hidden.
-const QList<int>& stripOrder()
+const QList<Tool>& stripOrder()
 {
-    static const QList<int> order = {40, 17, FindReplace, 33, 4,  36, 5, 6, 7,
-                                     1,  9,  44,          10, 11, 12, 3, 0};
+    static const QList<Tool> order = {
+        Tool::CancelChanges, Tool::TimeStamp,   Tool::FindReplace,    Tool::SpellCheck,
+        Tool::Cut,           Tool::CopyNote,    Tool::Copy,           Tool::Paste,
+        Tool::DeleteText,    Tool::DefaultFont, Tool::FontProperties, Tool::FontColour,
+        Tool::Bold,          Tool::Italic,      Tool::Underline,      Tool::PrintNote,
+        Tool::Exit};
     return order;
 }
 
-QString buttonTooltip(int index)
+QString buttonTooltip(Tool tool)
 {
     // Two buttons say what they do here rather than in the main window.
-    if (index == 3)
+    if (tool == Tool::PrintNote)
         return QStringLiteral("Print Contents of Note");
-    if (index == ToolButtons::Exit)
+    if (tool == Tool::Exit)
         return QStringLiteral("Return to Main Screen");
-    return ToolButtons::tooltip(index);
+    return ToolButtons::tooltip(tool);
 }
 
 struct MenuItem
@@ -164,7 +167,7 @@ void Editor::buildMenus(QMenuBar* bar)
         connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     };
     EditorCommands* c = &m_commands;
-    on("mFilePrint", [this] { runButton(3); });
+    on("mFilePrint", [this] { runButton(Tool::PrintNote); });
     on("mFilePrinterSetup", [this] {
         handBackIfChanged();
         Dialogs::instance().printerSetup(this, CurrentPrinter::printer());
@@ -204,7 +207,7 @@ void Editor::buildMenus(QMenuBar* bar)
     on("mEditorColor", [c] { c->chooseColour(); });
     on("mEditorDelete", [c] { c->deleteSelection(); });
     on("mEditorCancel", [this] { reread(); });
-    on("mEditorSpell", [this] { runButton(33); });
+    on("mEditorSpell", [this] { runButton(Tool::SpellCheck); });
 }
 
 void Editor::buildToolbar(QWidget* strip)
@@ -212,74 +215,75 @@ void Editor::buildToolbar(QWidget* strip)
     const int top = twipsToPixelsY(15, parentWidget());
     const int side = twipsToPixelsX(ButtonSide, parentWidget());
     int left = twipsToPixelsX(60, parentWidget());
-    for (int index : stripOrder()) {
-        auto* button = new ImageButton(index, strip);
-        button->setToolTip(buttonTooltip(index));
-        button->setIcon(Pictures::toolButton(index));
+    for (Tool tool : stripOrder()) {
+        auto* button = new ImageButton(int(tool), strip);
+        button->setToolTip(buttonTooltip(tool));
+        button->setIcon(Pictures::toolButton(int(tool)));
         button->setGeometry(left, top, side, side);
-        connect(button, &ImageButton::activated, this, &Editor::runButton);
-        m_buttons.insert(index, button);
-        if (index == FindReplace) {
+        connect(button, &ImageButton::activated, this,
+                [this](int index) { runButton(Tool(index)); });
+        m_buttons.insert(int(tool), button);
+        if (tool == Tool::FindReplace) {
             button->hide();
             continue;
         }
-        m_order << index;
+        m_order << tool;
         left += twipsToPixelsX(ButtonPitch, parentWidget());
     }
 }
 
-void Editor::runButton(int index)
+void Editor::runButton(Tool tool)
 {
     // Nothing here saves first: the note goes back to the pane on closing.
-    switch (index) {
-    case 0:
+    switch (tool) {
+    case Tool::Exit:
         close();
         break;
-    case 1:
+    case Tool::DefaultFont:
         m_commands.applyDefaultFont();
         break;
-    case 3:
+    case Tool::PrintNote:
         if (m_host.print)
             m_host.print(m_text);
         break;
-    case 4:
+    case Tool::Cut:
         m_commands.cut();
         break;
-    case 5:
+    case Tool::Copy:
         m_commands.copy();
         break;
-    case 6:
+    case Tool::Paste:
         m_commands.paste();
         break;
-    case 7:
+    case Tool::DeleteText:
         m_commands.deleteSelection();
         break;
-    case 9:
+    case Tool::FontProperties:
         m_commands.chooseFont();
         break;
-    case 10:
+    case Tool::Bold:
         m_commands.toggleBold();
         break;
-    case 11:
+    case Tool::Italic:
         m_commands.toggleItalic();
         break;
-    case 12:
+    case Tool::Underline:
         m_commands.toggleUnderline();
         break;
-    case 17:
+    case Tool::TimeStamp:
         m_commands.insertTimeStamp();
         break;
-    case 33:
+    case Tool::SpellCheck:
         if (m_host.spellCheck)
             m_host.spellCheck(m_text);
         break;
-    case 36:
+    case Tool::CopyNote:
         m_commands.copyEntireNote();
         break;
-    case 40:
+    case Tool::CancelChanges:
         reread();
         break;
-    case 44:
+    case Tool::FontColour:
         m_commands.chooseColour();
         break;
     default:

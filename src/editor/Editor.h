@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToolButtons.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorHost.h"
 
@@ -48,8 +49,8 @@ public:
     QAction* action(const QString& objectName) const { return m_actions.value(objectName); }
     QMenu* editorMenu() const { return m_editorMenu; }
     // The strip's buttons by index, and their order left to right.
-    ImageButton* button(int index) const { return m_buttons.value(index); }
-    const QList<int>& buttonOrder() const { return m_order; }
+    ImageButton* button(Tool tool) const { return m_buttons.value(int(tool)); }
+    const QList<Tool>& buttonOrder() const { return m_order; }
 
     // Button 40 and "Cancel Changes Since Last Save": the stored record
     // again, the unsaved-changes flag cleared.
@@ -70,7 +71,7 @@ protected:
 private:
     void buildMenus(QMenuBar* bar);
     void buildToolbar(QWidget* strip);
-    void runButton(int index);
+    void runButton(Tool tool);
     void handBackIfChanged();
     QByteArray currentRtf() const;
     void loadRtf(const QByteArray& rtf);
@@ -86,7 +87,7 @@ private:
     QMenu* m_editorMenu = nullptr;
     QHash<QString, QAction*> m_actions;
     QMap<int, ImageButton*> m_buttons;
-    QList<int> m_order;
+    QList<Tool> m_order;
     bool m_givenBack = false;
     bool m_placed = false;
 };

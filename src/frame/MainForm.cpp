@@ -1,7 +1,6 @@
 #include "frame/MainForm.h"
 
 #include "core/AppInfo.h"
-#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/CurrentPrinter.h"
 #include "core/DateForms.h"
@@ -62,7 +61,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
 
     for (ImageButton* button : std::as_const(m_controls.images)) {
         button->setEnabled(false);
-        connect(button, &ImageButton::activated, this, &MainForm::dispatchToolButton);
+        connect(button, &ImageButton::activated, this,
+                [this](int index) { dispatchToolButton(Tool(index)); });
     }
 
     m_inputPanel = new IFPanel(client);
@@ -79,19 +79,18 @@ MainForm::~MainForm() = default;
 
 void MainForm::connectOwnCommands()
 {
-    m_menus.connectItem(QStringLiteral("mFilePrinterSetup"), this, &MainForm::printerSetup);
-    m_menus.connectItem(QStringLiteral("mFileSaveScreen"), this,
-                        &MainForm::saveScreenSizeAndLocation);
-    m_menus.connectItem(QStringLiteral("mFileExit"), this, &MainForm::exitProgram);
-    m_menus.connectItem(QStringLiteral("mHelpContents"), this, &MainForm::helpContents);
-    m_menus.connectItem(QStringLiteral("mHelpAbout"), this, &MainForm::about);
-    setToolCommand(ToolButtons::Exit, [this] { exitProgram(); });
+    m_menus.connectItem(MenuItem::FilePrinterSetup, this, &MainForm::printerSetup);
+    m_menus.connectItem(MenuItem::FileSaveScreen, this, &MainForm::saveScreenSizeAndLocation);
+    m_menus.connectItem(MenuItem::FileExit, this, &MainForm::exitProgram);
+    m_menus.connectItem(MenuItem::HelpContents, this, &MainForm::helpContents);
+    m_menus.connectItem(MenuItem::HelpAbout, this, &MainForm::about);
+    setToolCommand(Tool::Exit, [this] { exitProgram(); });
 }
 
-void MainForm::setToolCommand(int index, std::function<void()> command)
+void MainForm::setToolCommand(Tool tool, std::function<void()> command)
 {
-    m_toolCommands.insert(index, std::move(command));
-    if (ImageButton* button = m_controls.images.value(index))
+    m_toolCommands.insert(int(tool), std::move(command));
+    if (ImageButton* button = m_controls.image(tool))
         button->setEnabled(true);
 }
 
@@ -100,14 +99,14 @@ void MainForm::checkEdits()
     callHook(m_hooks.checkEdits);
 }
 
-void MainForm::dispatchToolButton(int index)
+void MainForm::dispatchToolButton(Tool tool)
 {
     // Every command but "throw my changes away" first keeps what was typed.
-    if (index != ToolButtons::CancelChanges)
+    if (tool != Tool::CancelChanges)
         checkEdits();
-    if (ToolButtons::needsNote(index) && !(m_hooks.noteSelected && m_hooks.noteSelected()))
+    if (ToolButtons::needsNote(tool) && !(m_hooks.noteSelected && m_hooks.noteSelected()))
         return;
-    const auto command = m_toolCommands.value(index);
+    const auto command = m_toolCommands.value(int(tool));
     if (command)
         command();
 }
@@ -262,7 +261,7 @@ QString MainForm::emailTemplateName(const QString& setting)
 void MainForm::showEmailTemplateName(const QString& setting)
 {
     const QString name = emailTemplateName(setting);
-    if (QAction* item = m_menus.action(QStringLiteral("mFilesTemplates")))
+    if (QAction* item = m_menus.action(MenuItem::FilesTemplates))
         item->setText(QStringLiteral("Select eMail &Template ... ") + name);
     m_controls.cboEmail->setToolTip(QStringLiteral("Current eMail Template file is: ") + name);
 }
@@ -324,33 +323,13 @@ bool MainForm::load()
         }
     }
 
-    m_dateStamp = SettingValues::isYes(
-        ReadSetting(K::App::Main, K::Section::Notes, K::DateStamp, QStringLiteral("No")));
+    emit loading();
 
-    m_taskWindowDays =
-        SettingValues::leadingNumber(readMain(K::TaskWindowDays, QStringLiteral("5")));
-    m_calendarWindowDays =
-        SettingValues::wholeNumber(
-            SettingValues::leadingNumber(readMain(K::CalendarWindowDays, QStringLiteral("1"))))
-            .toInt();
-    m_controls.tasksFrame->setTitle(horizonCaption(QStringLiteral("Tasks"), m_taskWindowDays));
-    m_controls.calFrame->setTitle(horizonCaption(QStringLiteral("Calendar"), m_calendarWindowDays));
-
-    m_dragDropContacts = SettingValues::isYes(readMain(K::DragDropContacts, QStringLiteral("No")));
     m_savedWidthText = readMain(K::ScreenWidth, QStringLiteral("0"));
     if (SettingValues::isSavedTwips(m_savedWidthText))
         setFormSize(SettingValues::twipsValue(m_savedWidthText), formHeight());
 
-    // Notes file: the setting, else the default file in the data folder.
-    const QString notesSetting = readMain(K::NotesDbFile, QString());
-    m_notesFile = AppPaths::notesFile();
-    m_notesFolder = AppPaths::folderOf(m_notesFile);
-    if (m_hooks.openNotesFile)
-        m_hooks.openNotesFile(m_notesFile);
-    if (!notesSetting.isEmpty()) {
-        m_controls.dbFrame->setTitle(QStringLiteral("Database of Notes (Location)"));
-        m_controls.dbFrame->setToolTip(QStringLiteral("Notes Database Location: ") + m_notesFolder);
-    }
+    callHook(m_hooks.openNotesFile);
 
     QApplication::processEvents();
     m_controls.recordText->clear();
@@ -392,39 +371,29 @@ void MainForm::firstActivation()
     const bool byContact = SettingValues::isYes(readMain(K::SearchFileAs, QStringLiteral("Yes")));
     const QString ending =
         byContact ? QStringLiteral("Selected Contact") : QStringLiteral("Selected Company");
-    m_menus.action(QStringLiteral("mContactsListAll"))
+    m_menus.action(MenuItem::ContactsListAll)
         ->setText(QStringLiteral("List &All Task Items (AND) Calendar Events for ") + ending);
-    m_menus.action(QStringLiteral("mContactsListTasks"))
+    m_menus.action(MenuItem::ContactsListTasks)
         ->setText(QStringLiteral("List All Task &Items for ") + ending);
-    m_menus.action(QStringLiteral("mContactsListEvents"))
+    m_menus.action(MenuItem::ContactsListEvents)
         ->setText(QStringLiteral("List All Calendar &Events for ") + ending);
-    m_controls.images.value(ToolButtons::ListContactItems)
+    m_controls.image(Tool::ListContactItems)
         ->setToolTip(ToolButtons::listContactItemsTooltip(byContact));
     callHook(m_hooks.showContactDetails);
 }
 
 void MainForm::onActivated()
 {
-    // Phone captions and choices first: the details shown at the first
-    // activation already use them, and changes made in the preferences
-    // reach the pane this way.
-    const auto phones = [](const char* key, const char* fallback) {
-        return ReadSetting(K::App::Main, K::Section::Phones, key, QString::fromLatin1(fallback));
-    };
-    m_controls.hpLbl->setText(phones(K::PhoneOneCaption, "Home:"));
-    m_controls.bpLbl->setText(phones(K::PhoneTwoCaption, "Bus:"));
-    m_controls.mpLbl->setText(phones(K::PhoneThreeCaption, "Car:"));
-    m_controls.fpLbl->setText(phones(K::PhoneFourCaption, "Other:"));
-    m_phoneChoices = QStringList{phones(K::PhoneOneChoice, "HomeTelephoneNumber"),
-                                 phones(K::PhoneTwoChoice, "BusinessTelephoneNumber"),
-                                 phones(K::PhoneThreeChoice, "CarTelephoneNumber"),
-                                 phones(K::PhoneFourChoice, "OtherTelephoneNumber")};
+    // The panes first (the phone captions and choices): the details shown
+    // at the first activation already use them, and changes made in the
+    // preferences reach the panes this way.
+    emit activating();
 
     if (m_firstActivation)
         firstActivation();
 
     if (m_controls.contList->count() > 0 && (m_notesMoved || m_trackerClosed)) {
-        callHook(m_hooks.reselectContact);
+        emit reselectRequested();
         m_notesMoved = false;
         m_trackerClosed = false;
     }
@@ -435,10 +404,8 @@ void MainForm::onActivated()
 void MainForm::dayChangeTick()
 {
     const QDate today = Clock::today();
-    if (today > m_lastDay) {
-        callHook(m_hooks.refreshCalendar);
-        callHook(m_hooks.refreshTasks);
-    }
+    if (today > m_lastDay)
+        emit dayChanged();
     m_lastDay = today;
 }
 
@@ -506,7 +473,7 @@ void MainForm::closeEvent(QCloseEvent* event)
     ClosingForm closing(this);
     closing.show();
     QApplication::processEvents();
-    callHook(m_hooks.releaseOutlook);
+    emit releasingOutlook();
     closing.close();
     m_dayTimer.stop();
     event->accept();

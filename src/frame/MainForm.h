@@ -33,9 +33,9 @@ public:
     MainMenus& menus() { return m_menus; }
     IFPanel* inputPanel() const { return m_inputPanel; }
 
-    // A command of the tool button array, by index.
-    void setToolCommand(int index, std::function<void()> command);
-    void dispatchToolButton(int index);
+    // A command of the tool button array.
+    void setToolCommand(Tool tool, std::function<void()> command);
+    void dispatchToolButton(Tool tool);
 
     // Marks set by other windows, acted on at the next activation.
     void markNotesMoved() { m_notesMoved = true; }
@@ -43,15 +43,6 @@ public:
     bool isStartingUp() const { return m_startingUp; }
     // True once the window has been shown and activated for the first time.
     bool hasBeenShown() const { return !m_firstActivation; }
-
-    // Values read at load or activation for the panes.
-    bool noteNameDateStamp() const { return m_dateStamp; }
-    bool dragDropContacts() const { return m_dragDropContacts; }
-    double taskWindowDays() const { return m_taskWindowDays; }
-    int calendarWindowDays() const { return m_calendarWindowDays; }
-    QString notesFile() const { return m_notesFile; }
-    QString notesFolder() const { return m_notesFolder; }
-    QStringList phoneChoices() const { return m_phoneChoices; }
 
     // The working area (below the menus) in twips.
     int formWidth() const;
@@ -68,6 +59,20 @@ public:
 
     // The frame captions for a horizon of days.
     static QString horizonCaption(const QString& base, double days);
+
+signals:
+    // Start-up reads the settings: each pane reads its own.
+    void loading();
+    // Each activation, before the first one's work: panes re-read what the
+    // preferences may have changed.
+    void activating();
+    // The activation after notes were moved or the tracker closed: act as if
+    // the selected contact were clicked again.
+    void reselectRequested();
+    // The date changed while the program ran.
+    void dayChanged();
+    // Shutdown: let go of every store item, the session last.
+    void releasingOutlook();
 
 public slots:
     void saveScreenSizeAndLocation();
@@ -110,13 +115,6 @@ private:
     bool m_notesMoved = false;
     bool m_trackerClosed = false;
     bool m_closing = false;
-    bool m_dateStamp = false;
-    bool m_dragDropContacts = false;
-    double m_taskWindowDays = 5;
-    int m_calendarWindowDays = 1;
     QString m_savedWidthText;
-    QString m_notesFile;
-    QString m_notesFolder;
-    QStringList m_phoneChoices;
     QDate m_lastDay;
 };

@@ -65,13 +65,13 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, int left, int top, in
 
 void MainFormControls::build(QWidget* client)
 {
-    auto addButtons = [this](QWidget* strip, const std::vector<int>& order, int left, int pitch) {
-        for (int index : order) {
-            auto* button = new ImageButton(index, strip);
+    auto addButtons = [this](QWidget* strip, const std::vector<Tool>& order, int left, int pitch) {
+        for (Tool tool : order) {
+            auto* button = new ImageButton(int(tool), strip);
             button->setGeometry(twipsRect(left, 15, ButtonSide, ButtonSide));
-            button->setToolTip(ToolButtons::tooltip(index));
-            button->setIcon(Pictures::toolButton(index));
-            images.insert(index, button);
+            button->setToolTip(ToolButtons::tooltip(tool));
+            button->setIcon(Pictures::toolButton(int(tool)));
+            images.insert(int(tool), button);
             left += pitch;
         }
     };
@@ -82,7 +82,7 @@ void MainFormControls::build(QWidget* client)
     label(picture1, "lblCompany", "Company:", 0, 30, 780, 330);
     companyList = make<QComboBox>(picture1, "CompanyList", 795, 15, 2595, 345);
     addButtons(picture1, ToolButtons::contactsStrip(), 3540, ButtonPitch);
-    addButtons(picture1, {ToolButtons::Exit}, 10050, ButtonPitch);
+    addButtons(picture1, {Tool::Exit}, 10050, ButtonPitch);
 
     contList = make<QListWidget>(contactsFrame, "ContList", 90, 660, 3400, 1425);
     txtCompany = textBox(contactsFrame, "txtCompany", 3990, 660, 2140, 495);

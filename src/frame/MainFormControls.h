@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ToolButtons.h"
+
 #include <QMap>
 
 class ImageButton;
@@ -67,4 +69,5 @@ struct MainFormControls
 
     // The tool button array, by index.
     QMap<int, ImageButton*> images;
+    ImageButton* image(Tool tool) const { return images.value(int(tool)); }
 };

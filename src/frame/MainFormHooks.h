@@ -3,10 +3,11 @@
 #include <QString>
 #include <functional>
 
-// What the main window's frame asks of the panes and subsystems at start-up,
-// on activation, on the day-change tick and at shutdown. Each subsystem sets
-// the hooks it answers; a hook nobody set does nothing, so the frame runs
-// (and is tested) on its own.
+// What the main window's frame asks of the panes and subsystems at start-up
+// and shutdown: each hook is one step with one subsystem answering it, or a
+// question with a value. Events that several parts follow are the frame's
+// signals instead. A hook nobody set does nothing, so the frame runs (and is
+// tested) on its own.
 struct MainFormHooks
 {
     // Saves the shown note when it has unsaved changes.
@@ -14,17 +15,15 @@ struct MainFormHooks
     // True when a note of the note list is selected.
     std::function<bool()> noteSelected;
 
-    std::function<void(const QString& path)> openNotesFile;
+    std::function<void()> openNotesFile;
     std::function<void()> closeNotesFile;
     std::function<void()> clearNoteAndSelectFirst;
 
     // Connects to the PIM store; false when the program must end at once.
     std::function<bool()> outlookSetUp;
-    std::function<void()> releaseOutlook;
 
     // Task status list filled and its seventh row chosen (loads the tasks).
     std::function<void()> loadTaskStatus;
-    std::function<void()> refreshTasks;
     std::function<void()> refreshCalendar;
     std::function<QString()> tasksFolderPath;
     std::function<QString()> calendarFolderPath;
@@ -32,8 +31,6 @@ struct MainFormHooks
     // Contact lists reloaded from the cache, first contact selected.
     std::function<void()> reloadContactLists;
     std::function<void()> showContactDetails;
-    // Acts as if the selected contact were clicked again.
-    std::function<void()> reselectContact;
 };
 
 template <typename... Args> void callHook(const std::function<void(Args...)>& hook, Args... args)

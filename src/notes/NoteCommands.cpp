@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QTextEdit>
 
 namespace {
@@ -29,22 +30,27 @@ NoteCommands::NoteCommands(MainForm& form, NotesPane& pane, CurrentContact& curr
     : m_form(form), m_pane(pane), m_current(current)
 {}
 
+void NoteCommands::readSettings()
+{
+    m_dateStamp = SettingValues::isYes(
+        ReadSetting(K::App::Main, K::Section::Notes, K::DateStamp, QStringLiteral("No")));
+}
+
 void NoteCommands::attach()
 {
     MainMenus& menus = m_form.menus();
-    menus.connectItem(QStringLiteral("mNotesNew"), this, &NoteCommands::newNote);
-    menus.connectItem(QStringLiteral("mNotesRename"), this, &NoteCommands::renameNote);
-    menus.connectItem(QStringLiteral("mNotesDelete"), this, &NoteCommands::deleteNote);
-    menus.connectItem(QStringLiteral("mNotesCopyMove"), this, &NoteCommands::copyForMovement);
-    menus.connectItem(QStringLiteral("mNotesCutMove"), this, &NoteCommands::cutForMovement);
-    menus.connectItem(QStringLiteral("mNotesPasteMove"), this, &NoteCommands::pasteNote);
-    if (QAction* moving = menus.action(QStringLiteral("mNotesMoving")))
-        moving->setEnabled(true);
-    m_form.setToolCommand(31, [this] {
+    menus.connectItem(MenuItem::NotesNew, this, &NoteCommands::newNote);
+    menus.connectItem(MenuItem::NotesRename, this, &NoteCommands::renameNote);
+    menus.connectItem(MenuItem::NotesDelete, this, &NoteCommands::deleteNote);
+    menus.connectItem(MenuItem::NotesCopyMove, this, &NoteCommands::copyForMovement);
+    menus.connectItem(MenuItem::NotesCutMove, this, &NoteCommands::cutForMovement);
+    menus.connectItem(MenuItem::NotesPasteMove, this, &NoteCommands::pasteNote);
+    menus.menu(Menu::NotesMoving)->menuAction()->setEnabled(true);
+    m_form.setToolCommand(Tool::NewNote, [this] {
         if (m_pane.contactSelected())
             newNote();
     });
-    m_form.setToolCommand(20, [this] { deleteNote(); });
+    m_form.setToolCommand(Tool::DeleteNote, [this] { deleteNote(); });
     connect(m_form.inputPanel(), &IFPanel::accepted, this, &NoteCommands::panelAccepted);
 }
 
@@ -58,7 +64,7 @@ void NoteCommands::panelAccepted(const QString& command, const QString& text)
 
 QString NoteCommands::datePrefixed(const QString& title) const
 {
-    return m_form.noteNameDateStamp() ? NoteTitle::datePrefix(Clock::today()) + title : title;
+    return m_dateStamp ? NoteTitle::datePrefix(Clock::today()) + title : title;
 }
 
 // ------------------------------------------------------------------ new note

@@ -26,6 +26,9 @@ class NoteCommands : public QObject
 {
     Q_OBJECT
 public:
+    // Reads whether new note titles get the date prefix ("DateStamp"), at
+    // start-up.
+    void readSettings();
     NoteCommands(MainForm& form, NotesPane& pane, CurrentContact& current);
 
     // Connects the Notes menu, the toolbar buttons and the input panel.
@@ -51,6 +54,7 @@ private:
     QString datePrefixed(const QString& title) const;
 
     MainForm& m_form;
+    bool m_dateStamp = false;
     NotesPane& m_pane;
     CurrentContact& m_current;
     HeldNote m_held;

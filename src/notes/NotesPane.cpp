@@ -2,10 +2,13 @@
 
 #include "contacts/CurrentContact.h"
 #include "core/AppInfo.h"
+#include "core/AppPaths.h"
 #include "core/Dialogs.h"
 #include "core/ImageButton.h"
 #include "core/MessageBox.h"
 #include "core/Pictures.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
 #include "core/ToolButtons.h"
 #include "core/Twips.h"
 #include "editor/ChangeTracker.h"
@@ -19,6 +22,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTextEdit>
+
+namespace K = SettingKeys;
 
 namespace {
 
@@ -83,7 +88,7 @@ void NotesPane::attach()
     });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
-        if (QMenu* menu = m_form.menus().menu(QStringLiteral("mNotes")))
+        if (QMenu* menu = m_form.menus().menu(Menu::Notes))
             menu->popup(list->viewport()->mapToGlobal(pos));
     });
     list->installEventFilter(this);
@@ -92,7 +97,7 @@ void NotesPane::attach()
     text->setTabChangesFocus(false);
     text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(text, &QWidget::customContextMenuRequested, this, [this, text](const QPoint& pos) {
-        if (QMenu* menu = m_form.menus().menu(QStringLiteral("mEditor")))
+        if (QMenu* menu = m_form.menus().menu(Menu::Editor))
             menu->popup(text->viewport()->mapToGlobal(pos));
     });
     // Typing, any change of the text and the focus entering mark the note
@@ -106,25 +111,36 @@ void NotesPane::attach()
     MainFormHooks& hooks = m_form.hooks();
     hooks.checkEdits = [this] { CheckEdits(); };
     hooks.noteSelected = [this] { return noteSelected(); };
-    hooks.openNotesFile = [this](const QString& path) { OpenNotesFile(path); };
+    hooks.openNotesFile = [this] { openConfiguredNotesFile(); };
     hooks.closeNotesFile = [this] { closeNotesFile(); };
     hooks.clearNoteAndSelectFirst = [this] {
         ClearRecord();
         if (m_c.entryList->count() > 0)
             selectEntry(m_c.entryList->item(0));
     };
-    m_current.fillNotes = [this](const QString& contactKey) { fillNotes(contactKey); };
-    m_current.clearNotes = [this] { clearNotes(); };
 
-    m_form.setToolCommand(ToolButtons::CancelChanges, [this] { cancelChanges(); });
-    m_form.menus().connectItem(QStringLiteral("mEditorCancel"), this, [this] {
+    m_form.setToolCommand(Tool::CancelChanges, [this] { cancelChanges(); });
+    m_form.menus().connectItem(MenuItem::EditorCancel, this, [this] {
         if (noteSelected())
             cancelChanges();
     });
-    m_form.menus().connectItem(QStringLiteral("mEditorSave"), this, [this] { CheckEdits(); });
+    m_form.menus().connectItem(MenuItem::EditorSave, this, [this] { CheckEdits(); });
 }
 
 // ------------------------------------------------------------------ the file
+
+void NotesPane::openConfiguredNotesFile()
+{
+    // The setting, else the default file in the data folder; a file the
+    // person chose is named on the frame.
+    const QString path = AppPaths::notesFile();
+    if (!ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString()).isEmpty()) {
+        m_c.dbFrame->setTitle(QStringLiteral("Database of Notes (Location)"));
+        m_c.dbFrame->setToolTip(QStringLiteral("Notes Database Location: ") +
+                                AppPaths::folderOf(path));
+    }
+    OpenNotesFile(path);
+}
 
 void NotesPane::OpenNotesFile(const QString& path)
 {
@@ -372,7 +388,7 @@ const QString& NotesPane::noContactPlaceholder()
 
 void NotesPane::showLinkedPicture()
 {
-    if (ImageButton* button = m_c.images.value(ToolButtons::LinkedFiles))
+    if (ImageButton* button = m_c.image(Tool::LinkedFiles))
         button->setIcon(Pictures::linkedFiles(!m_linkedFiles.isEmpty()));
 }
 
@@ -410,7 +426,7 @@ void NotesPane::setTabStops(bool on)
 void NotesPane::showFolderMessage()
 {
     ShowMessageBox(false, false, false, true, QStringLiteral("Properties"),
-                   QStringLiteral("Freeform Notes Database Location"), m_form.notesFolder());
+                   QStringLiteral("Freeform Notes Database Location"), AppPaths::notesFolder());
 }
 
 bool NotesPane::eventFilter(QObject* watched, QEvent* event)
@@ -427,7 +443,7 @@ bool NotesPane::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Delete) {
-            if (QAction* item = m_form.menus().action(QStringLiteral("mNotesDelete"));
+            if (QAction* item = m_form.menus().action(MenuItem::NotesDelete);
                 item && item->isEnabled())
                 item->trigger();
             return true;

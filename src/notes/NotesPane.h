@@ -39,6 +39,8 @@ public:
     QTextEdit* recordText() const;
     QTextEdit* editorSlave() const { return m_editorSlave; }
 
+    // Opens the notes file the settings name (start-up).
+    void openConfiguredNotesFile();
     void OpenNotesFile(const QString& path);
     void closeNotesFile();
     // Fills EntryList and RecordList with the notes of one contact.

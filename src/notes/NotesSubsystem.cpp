@@ -43,29 +43,29 @@ void NotesSubsystem::attachEditing()
     m_commands->insertTimeStamp = [editing] { editing->insertTimeStamp(); };
 
     // The note-text buttons (the dispatch saves first and checks for a note).
-    const std::pair<int, void (EditorCommands::*)()> buttons[] = {
-        {4, &EditorCommands::cut},
-        {5, &EditorCommands::copy},
-        {6, &EditorCommands::paste},
-        {7, &EditorCommands::deleteSelection},
-        {10, &EditorCommands::toggleBold},
-        {11, &EditorCommands::toggleItalic},
-        {12, &EditorCommands::toggleUnderline},
-        {1, &EditorCommands::applyDefaultFont},
-        {17, &EditorCommands::insertTimeStamp},
-        {36, &EditorCommands::copyEntireNote},
+    const std::pair<Tool, void (EditorCommands::*)()> buttons[] = {
+        {Tool::Cut, &EditorCommands::cut},
+        {Tool::Copy, &EditorCommands::copy},
+        {Tool::Paste, &EditorCommands::paste},
+        {Tool::DeleteText, &EditorCommands::deleteSelection},
+        {Tool::Bold, &EditorCommands::toggleBold},
+        {Tool::Italic, &EditorCommands::toggleItalic},
+        {Tool::Underline, &EditorCommands::toggleUnderline},
+        {Tool::DefaultFont, &EditorCommands::applyDefaultFont},
+        {Tool::TimeStamp, &EditorCommands::insertTimeStamp},
+        {Tool::CopyNote, &EditorCommands::copyEntireNote},
     };
-    for (const auto& [index, command] : buttons)
-        m_form.setToolCommand(index, [editing, command = command] { (editing->*command)(); });
-    m_form.setToolCommand(9, [editing] { editing->chooseFont(); });
-    m_form.setToolCommand(44, [editing] { editing->chooseColour(); });
-    m_form.setToolCommand(8, [this] { openEditor(); });
+    for (const auto& [tool, command] : buttons)
+        m_form.setToolCommand(tool, [editing, command = command] { (editing->*command)(); });
+    m_form.setToolCommand(Tool::FontProperties, [editing] { editing->chooseFont(); });
+    m_form.setToolCommand(Tool::FontColour, [editing] { editing->chooseColour(); });
+    m_form.setToolCommand(Tool::ExpandNote, [this] { openEditor(); });
 
     // The Editor menu: some save pending edits first, most need a note.
     NotesPane* pane = m_pane.get();
-    const auto item = [this, pane](const char* name, bool saveFirst, bool needsNote,
+    const auto item = [this, pane](MenuItem menuItem, bool saveFirst, bool needsNote,
                                    std::function<void()> command) {
-        m_form.menus().connectItem(QLatin1String(name), this, [=] {
+        m_form.menus().connectItem(menuItem, this, [=] {
             if (saveFirst)
                 pane->CheckEdits();
             if (needsNote && !pane->noteSelected())
@@ -73,16 +73,16 @@ void NotesSubsystem::attachEditing()
             command();
         });
     };
-    item("mEditorCut", true, true, [editing] { editing->cut(); });
-    item("mEditorCopy", true, true, [editing] { editing->copy(); });
-    item("mEditorPaste", true, true, [editing] { editing->paste(); });
-    item("mEditorSelectAll", true, true, [editing] { editing->selectAll(); });
-    item("mEditorColor", false, false, [editing] { editing->chooseColour(); });
-    item("mEditorFont", true, true, [editing] { editing->chooseFont(); });
-    item("mEditorDefaultFont", true, true, [editing] { editing->applyDefaultFont(); });
-    item("mEditorSetDefaultFont", true, false, [editing] { editing->chooseDefaultFont(); });
-    item("mEditorDelete", false, true, [editing] { editing->deleteSelection(); });
-    item("mNotesExpand", true, true, [this] { openEditor(); });
+    item(MenuItem::EditorCut, true, true, [editing] { editing->cut(); });
+    item(MenuItem::EditorCopy, true, true, [editing] { editing->copy(); });
+    item(MenuItem::EditorPaste, true, true, [editing] { editing->paste(); });
+    item(MenuItem::EditorSelectAll, true, true, [editing] { editing->selectAll(); });
+    item(MenuItem::EditorColor, false, false, [editing] { editing->chooseColour(); });
+    item(MenuItem::EditorFont, true, true, [editing] { editing->chooseFont(); });
+    item(MenuItem::EditorDefaultFont, true, true, [editing] { editing->applyDefaultFont(); });
+    item(MenuItem::EditorSetDefaultFont, true, false, [editing] { editing->chooseDefaultFont(); });
+    item(MenuItem::EditorDelete, false, true, [editing] { editing->deleteSelection(); });
+    item(MenuItem::NotesExpand, true, true, [this] { openEditor(); });
 }
 
 void NotesSubsystem::openEditor()

@@ -49,27 +49,29 @@ W* place(W* widget, const char* name, int left, int top, int width, int height)
 
 } // namespace
 
-QString frmFolderLoc::captionOf(const QString& kind)
+QString frmFolderLoc::captionOf(FolderKind kind)
 {
-    if (kind == QLatin1String("Contacts2"))
+    if (kind == FolderKind::Contacts2)
         return QStringLiteral("Outlook Secondary Contact Folder Location");
-    if (kind == QLatin1String("Contacts"))
+    if (kind == FolderKind::Contacts)
         return QStringLiteral("Outlook Contact Folder Location");
-    return QStringLiteral("Outlook ") + kind + QStringLiteral(" Folder Location");
+    return QStringLiteral("Outlook ") + OutlookSession::nameOf(kind) +
+           QStringLiteral(" Folder Location");
 }
 
-QString frmFolderLoc::instructionOf(const QString& kind)
+QString frmFolderLoc::instructionOf(FolderKind kind)
 {
     const QString example = OutlookSession::defaultPathOf(kind);
-    if (kind == QLatin1String("Contacts2"))
+    if (kind == FolderKind::Contacts2)
         return QStringLiteral("Please specify the location of your Secondary Outlook Contacts "
                               "Folder (Example: ") +
                example + QStringLiteral(").");
-    return QStringLiteral("Please specify the location of your Outlook ") + kind +
-           QStringLiteral(" Folder (Example: ") + example + QStringLiteral(").");
+    return QStringLiteral("Please specify the location of your Outlook ") +
+           OutlookSession::nameOf(kind) + QStringLiteral(" Folder (Example: ") + example +
+           QStringLiteral(").");
 }
 
-frmFolderLoc::frmFolderLoc(const QString& kind, OutlookSession* session, bool startingUp,
+frmFolderLoc::frmFolderLoc(FolderKind kind, OutlookSession* session, bool startingUp,
                            QWidget* parent)
     : QDialog(parent), m_kind(kind), m_session(session), m_startingUp(startingUp)
 {
@@ -112,7 +114,7 @@ frmFolderLoc::frmFolderLoc(const QString& kind, OutlookSession* session, bool st
     m_ok = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 7740, 4950, 1140, 405);
     m_ok->setDefault(true);
 
-    if (m_kind == QLatin1String("Journal")) {
+    if (m_kind == FolderKind::Journal) {
         for (QWidget* w :
              {static_cast<QWidget*>(m_customLabel), static_cast<QWidget*>(m_custom),
               static_cast<QWidget*>(m_template), static_cast<QWidget*>(m_browseTemplate)})
@@ -128,6 +130,11 @@ frmFolderLoc::frmFolderLoc(const QString& kind, OutlookSession* session, bool st
     connect(m_ok, &QPushButton::clicked, this, &frmFolderLoc::ok);
     connect(m_cancel, &QPushButton::clicked, this, &frmFolderLoc::cancel);
     loadFromSettings();
+}
+
+QString frmFolderLoc::kind() const
+{
+    return OutlookSession::nameOf(m_kind);
 }
 
 bool frmFolderLoc::event(QEvent* event)
@@ -213,7 +220,7 @@ void frmFolderLoc::browseTemplate()
 bool frmFolderLoc::applyFolder(const QString& path)
 {
     Folder* folder = m_session->resolveFolderPath(path);
-    if (m_kind == QLatin1String("Contacts") || m_kind == QLatin1String("Contacts2")) {
+    if (m_kind == FolderKind::Contacts || m_kind == FolderKind::Contacts2) {
         // The folder is switched only once its identifiers are known to be
         // usable, so a refusal leaves the working folder and its prefix as
         // they were.
@@ -227,9 +234,9 @@ bool frmFolderLoc::applyFolder(const QString& path)
     }
     m_session->setFolder(m_kind, folder, path);
     writeMain(OutlookSession::pathKeyOf(m_kind), path);
-    if (m_kind == QLatin1String("Tasks"))
+    if (m_kind == FolderKind::Tasks)
         m_tasksChanged = true;
-    else if (m_kind == QLatin1String("Calendar"))
+    else if (m_kind == FolderKind::Calendar)
         m_calendarChanged = true;
     return true;
 }
@@ -259,7 +266,7 @@ bool frmFolderLoc::applyTemplate()
 void frmFolderLoc::ok()
 {
     const QString path = m_folderPath->text();
-    if (m_kind == QLatin1String("Contacts") && path.size() > LongestContactsPath) {
+    if (m_kind == FolderKind::Contacts && path.size() > LongestContactsPath) {
         ShowMessageBox(false, false, false, true, QStringLiteral("Properties"),
                        QStringLiteral("Building the KT Contacts Database"),
                        QStringLiteral("This folder specification will result in a KT Database "
@@ -276,7 +283,7 @@ void frmFolderLoc::ok()
         if (!applyTemplate())
             return;
     } catch (const std::exception& error) {
-        qCWarning(lcFolderLoc) << "folder" << m_kind << path << "not resolved:" << error.what();
+        qCWarning(lcFolderLoc) << "folder" << kind() << path << "not resolved:" << error.what();
         failed(path);
         return;
     }
@@ -286,7 +293,7 @@ void frmFolderLoc::ok()
 
 void frmFolderLoc::failed(const QString& path)
 {
-    const bool journal = m_kind == QLatin1String("Journal");
+    const bool journal = m_kind == FolderKind::Journal;
     if (!journal && !m_startingUp) {
         Dialogs::instance().notice(
             this, QMessageBox::Information, AppInfo::programTitle(),
@@ -294,7 +301,7 @@ void frmFolderLoc::failed(const QString& path)
                            "response ... '%2' ... to be sure it is valid.  \r\n\r\nStart "
                            "Outlook and verify its correct location.  Also, consult the Kestrova "
                            "Help file.")
-                .arg(m_kind, path),
+                .arg(kind(), path),
             QMessageBox::Ok, QMessageBox::Ok);
     }
     if (journal)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class Folder;
+enum class FolderKind;
 class OutlookSession;
 class QCheckBox;
 class QLabel;
@@ -19,11 +20,11 @@ class frmFolderLoc : public QDialog
 {
     Q_OBJECT
 public:
-    // kind: Contacts, Contacts2, Tasks, Calendar, Inbox or Journal.
-    frmFolderLoc(const QString& kind, OutlookSession* session, bool startingUp,
+    frmFolderLoc(FolderKind kind, OutlookSession* session, bool startingUp,
                  QWidget* parent = nullptr);
 
-    QString kind() const { return m_kind; }
+    // The kind's name, as the dialog's texts show it ("Tasks", "Contacts2").
+    QString kind() const;
 
     // Marks for the preferences dialog.
     bool succeeded() const { return m_succeeded; }
@@ -31,8 +32,8 @@ public:
     bool tasksFolderChanged() const { return m_tasksChanged; }
     bool calendarFolderChanged() const { return m_calendarChanged; }
 
-    static QString captionOf(const QString& kind);
-    static QString instructionOf(const QString& kind);
+    static QString captionOf(FolderKind kind);
+    static QString instructionOf(FolderKind kind);
 
 public slots:
     void browseFolders();
@@ -51,7 +52,7 @@ private:
     bool applyFolder(const QString& path);
     bool applyTemplate();
 
-    QString m_kind;
+    FolderKind m_kind;
     OutlookSession* m_session;
     bool m_startingUp;
     Folder* m_browsing = nullptr; // null: the stores at the top

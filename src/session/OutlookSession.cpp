@@ -12,9 +12,11 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
+#include "session/StoreRoot.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <iterator>
 
 Q_LOGGING_CATEGORY(lcSession, "kestrova.session")
 
@@ -26,13 +28,45 @@ constexpr int PrefixLength = 80;
 constexpr int LongEntryId = 100;
 constexpr int TooLongEntryId = 180;
 
-const QString Contacts = QStringLiteral("Contacts");
-const QString Contacts2 = QStringLiteral("Contacts2");
-const QString Tasks = QStringLiteral("Tasks");
-const QString Calendar = QStringLiteral("Calendar");
-const QString Inbox = QStringLiteral("Inbox");
-const QString Journal = QStringLiteral("Journal");
 const QString NoneSpecified = QStringLiteral("None Specified");
+
+// What the settings and the texts call each kind, in the order of FolderKind.
+struct KindNames
+{
+    FolderKind kind;
+    const char* name;
+    const char* pathKey;
+    const char* defaultPath;
+    const char* templateFile;
+};
+
+constexpr KindNames kindNames[] = {
+    {FolderKind::Contacts, "Contacts", K::ContactFolder, "Personal Folders/Contacts",
+     K::ContactsTemplateFile},
+    {FolderKind::Tasks, "Tasks", K::TaskFolder, "Personal Folders/Tasks", K::TasksTemplateFile},
+    {FolderKind::Calendar, "Calendar", K::CalendarFolder, "Personal Folders/Calendar",
+     K::CalendarTemplateFile},
+    {FolderKind::Inbox, "Inbox", K::InboxFolder, "Personal Folders/Inbox", K::InboxTemplateFile},
+    {FolderKind::Journal, "Journal", K::JournalFolder, "Personal Folders/Journal",
+     K::JournalTemplateFile},
+    // The secondary contacts folder is proposed where the first one usually is.
+    {FolderKind::Contacts2, "Contacts2", K::ContactFolder2, "Personal Folders/Contacts",
+     K::Contacts2TemplateFile},
+};
+
+constexpr bool tableInKindOrder()
+{
+    for (std::size_t i = 0; i < std::size(kindNames); ++i)
+        if (std::size_t(kindNames[i].kind) != i)
+            return false;
+    return std::size(kindNames) == std::size_t(FolderKind::Contacts2) + 1;
+}
+static_assert(tableInKindOrder(), "kindNames must list every FolderKind in its order");
+
+const KindNames& namesOf(FolderKind kind)
+{
+    return kindNames[std::size_t(kind)];
+}
 
 void writeMain(const QString& key, const QString& value)
 {
@@ -50,37 +84,29 @@ OutlookSession::OutlookSession(QObject* parent) : QObject(parent) {}
 
 OutlookSession::~OutlookSession() = default;
 
-QString OutlookSession::pathKeyOf(const QString& kind)
+QString OutlookSession::pathKeyOf(FolderKind kind)
 {
-    if (kind == Contacts)
-        return QString::fromLatin1(K::ContactFolder);
-    if (kind == Contacts2)
-        return QString::fromLatin1(K::ContactFolder2);
-    if (kind == Tasks)
-        return QString::fromLatin1(K::TaskFolder);
-    if (kind == Calendar)
-        return QString::fromLatin1(K::CalendarFolder);
-    if (kind == Inbox)
-        return QString::fromLatin1(K::InboxFolder);
-    if (kind == Journal)
-        return QString::fromLatin1(K::JournalFolder);
-    return QString();
+    return QString::fromLatin1(namesOf(kind).pathKey);
 }
 
-QString OutlookSession::defaultPathOf(const QString& kind)
+QString OutlookSession::defaultPathOf(FolderKind kind)
 {
-    const QString folder = kind == Contacts2 ? Contacts : kind;
-    return QStringLiteral("Personal Folders/") + folder;
+    return QString::fromLatin1(namesOf(kind).defaultPath);
 }
 
-QString OutlookSession::templateFileOf(const QString& kind)
+QString OutlookSession::templateFileOf(FolderKind kind)
 {
-    return kind + QStringLiteral(" Template File");
+    return QString::fromLatin1(namesOf(kind).templateFile);
 }
 
-QString OutlookSession::readPath(const QString& key) const
+QString OutlookSession::nameOf(FolderKind kind)
 {
-    return ReadSetting(K::App::Main, K::Section::Main, key, QString());
+    return QString::fromLatin1(namesOf(kind).name);
+}
+
+QString OutlookSession::readPath(FolderKind kind) const
+{
+    return ReadSetting(K::App::Main, K::Section::Main, pathKeyOf(kind), QString());
 }
 
 QString OutlookSession::prefixOf(const QString& entryId)
@@ -97,17 +123,7 @@ Folder* OutlookSession::resolveFolderPath(const QString& path)
 {
     if (!m_namespace)
         throw OutlookError(QStringLiteral("There is no open store."));
-    const int slash = path.indexOf(QLatin1Char('/'));
-    if (slash < 0)
-        throw OutlookError(QStringLiteral("The folder path \"%1\" names no folder.").arg(path));
-    Folder* current = m_namespace->folders(path.left(slash));
-    QString rest = path.mid(slash + 1);
-    for (int next = rest.indexOf(QLatin1Char('/')); next >= 0;
-         next = rest.indexOf(QLatin1Char('/'))) {
-        current = current->folders(rest.left(next));
-        rest = rest.mid(next + 1);
-    }
-    return current->folders(rest);
+    return folderFromPath(*m_namespace, path);
 }
 
 bool OutlookSession::computeEntryIdPrefix(Folder* folder, QString& prefix)
@@ -153,11 +169,7 @@ bool OutlookSession::computeEntryIdPrefix(Folder* folder, QString& prefix)
 bool OutlookSession::openApplication()
 {
     try {
-        // An empty setting means the default place, never the current folder.
-        QString root = ReadSetting(K::App::Main, K::Section::Main, K::StoreRoot, QString());
-        if (root.trimmed().isEmpty())
-            root = Application::defaultStoreRoot();
-        auto application = std::make_unique<Application>(root);
+        auto application = std::make_unique<Application>(configuredStoreRoot());
         PimStore* names = application->getNamespace(QStringLiteral("MAPI"));
         names->ensureDefaultStore();
         m_namespace = names;
@@ -183,31 +195,30 @@ OutlookSession::SetUpResult OutlookSession::outlookSetUp()
 
     // Each step asks for the folder when its setting is empty, then resolves
     // it and writes the path back.
-    const auto pathFor = [this](const QString& kind) {
-        const QString key = pathKeyOf(kind);
-        QString path = readPath(key);
+    const auto pathFor = [this](FolderKind kind) {
+        QString path = readPath(kind);
         if (path.isEmpty() && askFolderLocation) {
             askFolderLocation(kind);
-            path = readPath(key);
+            path = readPath(kind);
         }
         return path;
     };
 
-    QString kind = Contacts;
+    FolderKind kind = FolderKind::Contacts;
     QString path;
     try {
-        path = pathFor(Contacts);
+        path = pathFor(kind);
         if (path.isEmpty())
             return failureStep(kind, path);
-        m_contactsPath = path;
+        m_folders[std::size_t(kind)].path = path;
         Folder* contacts = resolveFolderPath(path);
         QString prefix;
         if (!computeEntryIdPrefix(contacts, prefix))
             return SetUpResult::Stopped;
-        setContactsFolder(contacts, Contacts, path, prefix);
-        writeMain(QString::fromLatin1(K::ContactFolder), path);
+        setContactsFolder(contacts, kind, path, prefix);
+        writeMain(pathKeyOf(kind), path);
 
-        for (const QString& next : {Tasks, Calendar, Inbox}) {
+        for (const FolderKind next : {FolderKind::Tasks, FolderKind::Calendar, FolderKind::Inbox}) {
             kind = next;
             path = pathFor(kind);
             if (path.isEmpty())
@@ -216,31 +227,32 @@ OutlookSession::SetUpResult OutlookSession::outlookSetUp()
             writeMain(pathKeyOf(kind), path);
         }
 
-        kind = Journal;
-        path = readPath(QString::fromLatin1(K::JournalFolder));
+        kind = FolderKind::Journal;
+        path = readPath(kind);
         if (path != NoneSpecified) {
-            path = pathFor(Journal);
+            path = pathFor(kind);
             if (path.isEmpty() || path == NoneSpecified)
                 return SetUpResult::Connected;
-            setFolder(Journal, resolveFolderPath(path), path);
-            writeMain(QString::fromLatin1(K::JournalFolder), path);
+            setFolder(kind, resolveFolderPath(path), path);
+            writeMain(pathKeyOf(kind), path);
         }
     } catch (const std::exception& error) {
-        qCWarning(lcSession) << "folder" << kind << path << "not resolved:" << error.what();
+        qCWarning(lcSession) << "folder" << nameOf(kind) << path << "not resolved:" << error.what();
         return failureStep(kind, path);
     }
     return SetUpResult::Connected;
 }
 
-OutlookSession::SetUpResult OutlookSession::failureStep(const QString& kind, const QString& path)
+OutlookSession::SetUpResult OutlookSession::failureStep(FolderKind kind, const QString& path)
 {
-    if (kind == Journal)
+    if (kind == FolderKind::Journal)
         return SetUpResult::Connected;
+    const QString name = nameOf(kind);
     const QString question =
         QStringLiteral("Your Outlook ''%1'' Folder could not be found.  Please check your "
                        "response ... ''%2'' ... to be sure it is valid.  \r\n\r\nWould you "
                        "like to consult the Kestrova Help file?")
-            .arg(kind, path);
+            .arg(name, path);
     const auto answer =
         Dialogs::instance().notice(dialogParent(), QMessageBox::Question, AppInfo::programTitle(),
                                    question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -249,56 +261,41 @@ OutlookSession::SetUpResult OutlookSession::failureStep(const QString& kind, con
     Dialogs::instance().notice(
         dialogParent(), QMessageBox::Information, AppInfo::programTitle(),
         QStringLiteral("We will terminate Kestrova now ... Please start Outlook and verify ") +
-            QStringLiteral("the correct location of your ") + kind + QStringLiteral(" folder."),
+            QStringLiteral("the correct location of your ") + name + QStringLiteral(" folder."),
         QMessageBox::Ok, QMessageBox::Ok);
     return SetUpResult::EndProgram;
 }
 
 void OutlookSession::release()
 {
-    m_contacts = m_tasks = m_calendar = m_inbox = m_journal = nullptr;
+    for (FolderRecord& record : m_folders)
+        record.folder = nullptr;
     m_namespace = nullptr;
     m_application.reset();
 }
 
-void OutlookSession::setContactsFolder(Folder* folder, const QString& kind, const QString& path,
+void OutlookSession::setContactsFolder(Folder* folder, FolderKind kind, const QString& path,
                                        const QString& prefix)
 {
-    m_contacts = folder;
-    m_contactsStoreId = folder->storeId();
-    m_contactsPath = path;
+    m_folders[std::size_t(FolderKind::Contacts)] = {folder, folder->storeId(), path};
     m_prefix = prefix;
     m_activeContactsKind = kind;
-    m_activeContactsKey = pathKeyOf(kind);
     emit folderPathChanged(kind, path);
 }
 
-void OutlookSession::setFolder(const QString& kind, Folder* folder, const QString& path)
+void OutlookSession::setFolder(FolderKind kind, Folder* folder, const QString& path)
 {
-    if (kind == Tasks) {
-        m_tasks = folder;
-        m_tasksStoreId = folder->storeId();
-        m_tasksPath = path;
-    } else if (kind == Calendar) {
-        m_calendar = folder;
-        m_calendarStoreId = folder->storeId();
-        m_calendarPath = path;
-    } else if (kind == Inbox) {
-        m_inbox = folder;
-        m_inboxStoreId = folder->storeId();
-    } else if (kind == Journal) {
-        m_journal = folder;
-        m_journalStoreId = folder->storeId();
-    } else {
+    if (kind == FolderKind::Contacts || kind == FolderKind::Contacts2) {
         setContactsFolder(folder, kind, path, m_prefix);
         return;
     }
+    m_folders[std::size_t(kind)] = {folder, folder->storeId(), path};
     emit folderPathChanged(kind, path);
 }
 
 bool OutlookSession::resolveContactsFolder()
 {
-    const QString path = readPath(m_activeContactsKey);
+    const QString path = readPath(m_activeContactsKind);
     Folder* folder = resolveFolderPath(path);
     QString prefix;
     if (!computeEntryIdPrefix(folder, prefix))
@@ -307,30 +304,17 @@ bool OutlookSession::resolveContactsFolder()
     return true;
 }
 
-void OutlookSession::resolveTasksFolder()
+void OutlookSession::resolveFolder(FolderKind kind)
 {
-    const QString path = readPath(QString::fromLatin1(K::TaskFolder));
-    setFolder(Tasks, resolveFolderPath(path), path);
-}
-
-void OutlookSession::resolveCalendarFolder()
-{
-    const QString path = readPath(QString::fromLatin1(K::CalendarFolder));
-    setFolder(Calendar, resolveFolderPath(path), path);
-}
-
-void OutlookSession::resolveInboxFolder()
-{
-    const QString path = readPath(QString::fromLatin1(K::InboxFolder));
-    setFolder(Inbox, resolveFolderPath(path), path);
+    const QString path = readPath(kind);
+    setFolder(kind, resolveFolderPath(path), path);
 }
 
 bool OutlookSession::resolveJournalFolder()
 {
-    const QString path = readPath(QString::fromLatin1(K::JournalFolder));
-    if (path == NoneSpecified)
+    if (readPath(FolderKind::Journal) == NoneSpecified)
         return false;
-    setFolder(Journal, resolveFolderPath(path), path);
+    resolveFolder(FolderKind::Journal);
     return true;
 }
 
@@ -339,7 +323,7 @@ std::shared_ptr<ContactItem> OutlookSession::openContactItem(const QString& cont
     if (!m_namespace)
         throw OutlookError(QStringLiteral("There is no open store."));
     auto contact = std::dynamic_pointer_cast<ContactItem>(
-        m_namespace->getItemFromID(m_prefix + contactKey, m_contactsStoreId));
+        m_namespace->getItemFromID(m_prefix + contactKey, contactsStoreId()));
     if (!contact)
         throw OutlookError(QStringLiteral("The item is not a contact."));
     return contact;
@@ -360,7 +344,7 @@ void OutlookSession::displayContacts()
         checkEdits();
     try {
         if (resolveContactsFolder())
-            m_application->displayFolder(m_contacts);
+            m_application->displayFolder(contactsFolder());
     } catch (const std::exception& error) {
         tellDisplayFailed(error);
     }
@@ -372,7 +356,7 @@ void OutlookSession::displayInbox()
         checkEdits();
     try {
         resolveInboxFolder();
-        m_application->displayFolder(m_inbox);
+        m_application->displayFolder(inboxFolder());
     } catch (const std::exception& error) {
         tellDisplayFailed(error);
     }
@@ -384,7 +368,7 @@ void OutlookSession::displayJournal()
         checkEdits();
     try {
         if (resolveJournalFolder()) {
-            m_application->displayFolder(m_journal);
+            m_application->displayFolder(journalFolder());
             return;
         }
     } catch (const std::exception& error) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -9,6 +12,21 @@ class Application;
 class ContactItem;
 class Folder;
 class PimStore;
+
+// The program's folders by what they hold. Contacts2 is the secondary
+// contacts folder the contact list can toggle to; it comes last because it
+// shares the contacts folder's record (only one contacts folder is worked on
+// at a time).
+enum class FolderKind
+{
+    Contacts,
+    Tasks,
+    Calendar,
+    Inbox,
+    Journal,
+    Contacts2
+};
+Q_DECLARE_METATYPE(FolderKind)
 
 // The connection to the PIM data for the life of the main window: the five
 // folders the program works on, resolved from their paths in the settings,
@@ -26,12 +44,20 @@ public:
         EndProgram
     };
 
+    // One folder the program works on, as last resolved.
+    struct FolderRecord
+    {
+        Folder* folder = nullptr;
+        QString storeId;
+        QString path;
+    };
+
     explicit OutlookSession(QObject* parent = nullptr);
     ~OutlookSession() override;
 
     // Opens the folder location dialog for a kind; the dialog writes the
     // setting. Start-up uses it when a folder setting is empty.
-    std::function<void(const QString& kind)> askFolderLocation;
+    std::function<void(FolderKind kind)> askFolderLocation;
     // Saves the shown note when it has unsaved changes.
     std::function<void()> checkEdits;
 
@@ -39,17 +65,17 @@ public:
     void release();
 
     // "Store/Folder/Sub": the first name is a store, each further name a
-    // folder of the one before. Throws OutlookError when a name is missing
-    // or the path has no "/".
+    // folder of the one before. Throws OutlookError when no store is open, a
+    // name is missing or the path has no "/".
     Folder* resolveFolderPath(const QString& path);
 
     // Re-resolve one folder from its setting; each throws OutlookError when
     // the path does not resolve. The contacts folder answers false (after
     // telling the user) when its identifiers are too long for the program.
     bool resolveContactsFolder();
-    void resolveTasksFolder();
-    void resolveCalendarFolder();
-    void resolveInboxFolder();
+    void resolveTasksFolder() { resolveFolder(FolderKind::Tasks); }
+    void resolveCalendarFolder() { resolveFolder(FolderKind::Calendar); }
+    void resolveInboxFolder() { resolveFolder(FolderKind::Inbox); }
     // False when the journal is "None Specified".
     bool resolveJournalFolder();
 
@@ -71,59 +97,60 @@ public:
     void displayJournal();
 
     // Make a folder the program's folder of a kind (the folder dialog's OK).
-    void setContactsFolder(Folder* folder, const QString& kind, const QString& path,
+    void setContactsFolder(Folder* folder, FolderKind kind, const QString& path,
                            const QString& prefix);
-    void setFolder(const QString& kind, Folder* folder, const QString& path);
+    void setFolder(FolderKind kind, Folder* folder, const QString& path);
+
+    // The folder of a kind; both contacts kinds answer the active contacts
+    // folder.
+    const FolderRecord& folderRecord(FolderKind kind) const
+    {
+        return m_folders[kind == FolderKind::Contacts2 ? std::size_t(FolderKind::Contacts)
+                                                       : std::size_t(kind)];
+    }
 
     Application* application() const { return m_application.get(); }
     PimStore* nameSpace() const { return m_namespace; }
-    Folder* contactsFolder() const { return m_contacts; }
-    Folder* tasksFolder() const { return m_tasks; }
-    Folder* calendarFolder() const { return m_calendar; }
-    Folder* inboxFolder() const { return m_inbox; }
-    Folder* journalFolder() const { return m_journal; }
-    QString contactsStoreId() const { return m_contactsStoreId; }
-    QString tasksStoreId() const { return m_tasksStoreId; }
-    QString calendarStoreId() const { return m_calendarStoreId; }
-    QString inboxStoreId() const { return m_inboxStoreId; }
-    QString journalStoreId() const { return m_journalStoreId; }
-    QString activeContactsKey() const { return m_activeContactsKey; }
-    QString activeContactsKind() const { return m_activeContactsKind; }
-    QString contactsPath() const { return m_contactsPath; }
-    QString tasksPath() const { return m_tasksPath; }
-    QString calendarPath() const { return m_calendarPath; }
+    Folder* contactsFolder() const { return folderRecord(FolderKind::Contacts).folder; }
+    Folder* tasksFolder() const { return folderRecord(FolderKind::Tasks).folder; }
+    Folder* calendarFolder() const { return folderRecord(FolderKind::Calendar).folder; }
+    Folder* inboxFolder() const { return folderRecord(FolderKind::Inbox).folder; }
+    Folder* journalFolder() const { return folderRecord(FolderKind::Journal).folder; }
+    QString contactsStoreId() const { return folderRecord(FolderKind::Contacts).storeId; }
+    QString tasksStoreId() const { return folderRecord(FolderKind::Tasks).storeId; }
+    QString calendarStoreId() const { return folderRecord(FolderKind::Calendar).storeId; }
+    QString inboxStoreId() const { return folderRecord(FolderKind::Inbox).storeId; }
+    QString journalStoreId() const { return folderRecord(FolderKind::Journal).storeId; }
+    QString activeContactsKey() const { return pathKeyOf(m_activeContactsKind); }
+    FolderKind activeContactsKind() const { return m_activeContactsKind; }
+    QString contactsPath() const { return folderRecord(FolderKind::Contacts).path; }
+    QString tasksPath() const { return folderRecord(FolderKind::Tasks).path; }
+    QString calendarPath() const { return folderRecord(FolderKind::Calendar).path; }
     QString entryIdPrefix() const { return m_prefix; }
 
-    // The kinds and their settings keys.
-    static QString pathKeyOf(const QString& kind);
-    static QString defaultPathOf(const QString& kind);
-    static QString templateFileOf(const QString& kind);
+    // What the settings and the texts call a kind: the setting holding its
+    // path, the path proposed when there is none, the setting holding its
+    // template file, and its name in messages ("Contacts2" for the secondary
+    // contacts folder).
+    static QString pathKeyOf(FolderKind kind);
+    static QString defaultPathOf(FolderKind kind);
+    static QString templateFileOf(FolderKind kind);
+    static QString nameOf(FolderKind kind);
 
 signals:
     // The path of a folder kind changed (for frame tooltips).
-    void folderPathChanged(const QString& kind, const QString& path);
+    void folderPathChanged(FolderKind kind, const QString& path);
 
 private:
     bool openApplication();
-    SetUpResult failureStep(const QString& kind, const QString& path);
-    QString readPath(const QString& key) const;
+    SetUpResult failureStep(FolderKind kind, const QString& path);
+    QString readPath(FolderKind kind) const;
+    void resolveFolder(FolderKind kind);
 
     std::unique_ptr<Application> m_application;
     PimStore* m_namespace = nullptr;
-    Folder* m_contacts = nullptr;
-    Folder* m_tasks = nullptr;
-    Folder* m_calendar = nullptr;
-    Folder* m_inbox = nullptr;
-    Folder* m_journal = nullptr;
-    QString m_contactsStoreId;
-    QString m_tasksStoreId;
-    QString m_calendarStoreId;
-    QString m_inboxStoreId;
-    QString m_journalStoreId;
-    QString m_activeContactsKey = QStringLiteral("ContactFolder");
-    QString m_activeContactsKind = QStringLiteral("Contacts");
-    QString m_contactsPath;
-    QString m_tasksPath;
-    QString m_calendarPath;
+    // By kind, up to Contacts2, which shares the Contacts record.
+    std::array<FolderRecord, std::size_t(FolderKind::Contacts2)> m_folders;
+    FolderKind m_activeContactsKind = FolderKind::Contacts;
     QString m_prefix;
 };

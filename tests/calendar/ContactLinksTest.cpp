@@ -52,10 +52,10 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("message");
-        QTest::newRow("task") << 37 << "Creating a new task"
+        QTest::newRow("task") << int(Tool::ContactTask) << "Creating a new task"
                               << "An Outlook dialog box is open and thus Kestrova cannot display "
                                  "the new task form.";
-        QTest::newRow("event") << 2 << "Creating a new calendar event"
+        QTest::newRow("event") << int(Tool::ContactEvent) << "Creating a new calendar event"
                                << "An Outlook dialog box is open and thus Kestrova cannot display "
                                   "the new calendar event form.";
     }
@@ -63,6 +63,7 @@ private slots:
     void newItemNotShown()
     {
         QFETCH(int, button);
+        const Tool tool = Tool(button);
         QFETCH(QString, heading);
         QFETCH(QString, message);
         ScriptedDialogs::Install dialogs;
@@ -72,7 +73,7 @@ private slots:
         f.selectContact("Smith, John");
         Presenter::install(nullptr);
         dialogs->expectMessageBox("OK");
-        f.form().dispatchToolButton(button);
+        f.form().dispatchToolButton(tool);
         QCOMPARE(dialogs->messageBoxes().size(), 1);
         QCOMPARE(dialogs->messageBoxes().first().picture, QStringLiteral("Lumaret"));
         QCOMPARE(dialogs->messageBoxes().first().heading, heading);
@@ -170,7 +171,7 @@ private slots:
         f.action("mContactsListEvents")->trigger();
         QCOMPARE(PlannerFixture::lines(f.calList()), TodaysEvents);
 
-        f.form().dispatchToolButton(38);
+        f.form().dispatchToolButton(Tool::ListContactItems);
         QCOMPARE(PlannerFixture::subjects(f.taskList()), QStringList{"Acme (Jones, Mary) : offer"});
         QCOMPARE(PlannerFixture::subjects(f.calList()), QStringList{"Acme (Jones, Mary) : visit"});
         for (const char* name : {"mContactsListAll", "mContactsListTasks", "mContactsListEvents"})
@@ -205,7 +206,7 @@ private slots:
         f.selectContact("Smith, John");
         const int files = taskFiles(f);
 
-        f.form().dispatchToolButton(37);
+        f.form().dispatchToolButton(Tool::ContactTask);
         QCOMPARE(f.presenter.shown.size(), size_t(1));
         const auto task = std::dynamic_pointer_cast<TaskItem>(f.presenter.shown.back());
         QVERIFY(task);
@@ -228,7 +229,7 @@ private slots:
         f.selectContact("Smith, John");
 
         f.calendar().setDateText("3/20/2026");
-        f.form().dispatchToolButton(2);
+        f.form().dispatchToolButton(Tool::ContactEvent);
         auto event = std::dynamic_pointer_cast<AppointmentItem>(f.presenter.shown.back());
         QVERIFY(event);
         QCOMPARE(event->start(), at(QDate(2026, 3, 20), 8));
@@ -285,7 +286,7 @@ private slots:
         f.selectContact("Smith, John");
 
         dialogs->expectMessageBox("OK");
-        f.form().dispatchToolButton(task ? 37 : 2);
+        f.form().dispatchToolButton(task ? Tool::ContactTask : Tool::ContactEvent);
         QCOMPARE(dialogs->messageBoxes().size(), 1);
         const MessageBoxRequest& told = dialogs->messageBoxes().first();
         QCOMPARE(told.picture, QStringLiteral("Lumaret"));

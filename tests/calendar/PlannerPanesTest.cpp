@@ -66,6 +66,42 @@ private slots:
                  QStringLiteral("Tasks Folder Location: Personal Folders/Tasks"));
     }
 
+    // Each pane reads its horizon at start-up and names it on its frame.
+    void horizonCaptions_data()
+    {
+        QTest::addColumn<QString>("taskDays");
+        QTest::addColumn<QString>("calendarDays");
+        QTest::addColumn<QString>("tasksCaption");
+        QTest::addColumn<QString>("calendarCaption");
+        QTest::newRow("week") << "7"
+                              << "3"
+                              << "Tasks (7 Day Horizon)"
+                              << "Calendar (3 Day Horizon)";
+        QTest::newRow("typed text") << "10 days"
+                                    << "2.6"
+                                    << "Tasks (10 Day Horizon)"
+                                    << "Calendar (3 Day Horizon)";
+        QTest::newRow("not a number") << "soon"
+                                      << "x"
+                                      << "Tasks"
+                                      << "Calendar";
+    }
+
+    void horizonCaptions()
+    {
+        QFETCH(QString, taskDays);
+        QFETCH(QString, calendarDays);
+        QFETCH(QString, tasksCaption);
+        QFETCH(QString, calendarCaption);
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        WriteSetting("Kestrova", "Main", "TaskWindowDays", taskDays);
+        WriteSetting("Kestrova", "Main", "CalendarWindowDays", calendarDays);
+        QVERIFY(f.start());
+        QCOMPARE(f.find<QGroupBox>("TasksFrame")->title(), tasksCaption);
+        QCOMPARE(f.find<QGroupBox>("CalFrame")->title(), calendarCaption);
+    }
+
     // Opening the date box's drop-down hands its text to the month calendar
     // and lists the date it hands back; closed without a date, the typed
     // date is listed.
@@ -127,7 +163,7 @@ private slots:
         QCOMPARE(f.presenter.shown.size(), size_t(2));
         QCOMPARE(f.presenter.shown.back()->subject(), QStringLiteral("Smith, John : call back"));
 
-        f.form().dispatchToolButton(23);
+        f.form().dispatchToolButton(Tool::PrintTask);
         QCOMPARE(f.presenter.printed.size(), size_t(1));
         QCOMPARE(f.presenter.printed.back()->subject(), QStringLiteral("Smith, John : call back"));
 

@@ -114,7 +114,6 @@ private slots:
     void mailAndJournalReadBack();
     void demoUsesTheProgramsStoreRoot_data();
     void demoUsesTheProgramsStoreRoot();
-    void emptyStoreRootSettingIsRefused();
     void unresolvablePathsFail_data();
     void unresolvablePathsFail();
     void demoAddsOnlyNewFiles();
@@ -413,58 +412,47 @@ void DemoItemsTest::mailAndJournalReadBack()
 
 void DemoItemsTest::demoUsesTheProgramsStoreRoot_data()
 {
-    QTest::addColumn<bool>("configured");
-    QTest::newRow("Store Root setting") << true;
-    QTest::newRow("no setting: the default root") << false;
+    QTest::addColumn<QString>("setting"); // "<folder>": a folder of the test's; null: none
+    QTest::newRow("Store Root setting") << "<folder>";
+    QTest::newRow("no setting: the default root") << QString();
+    // As in the program: empty means the default place, not the current folder.
+    QTest::newRow("empty setting: the default root") << "";
 }
 
 void DemoItemsTest::demoUsesTheProgramsStoreRoot()
 {
-    QFETCH(bool, configured);
+    QFETCH(QString, setting);
     namespace K = SettingKeys;
     QTemporaryDir elsewhere;
+    const bool configured = setting == QLatin1String("<folder>");
     const QString root = configured ? elsewhere.filePath(QStringLiteral("my stores"))
                                     : Application::defaultStoreRoot();
+    if (!configured)
+        QVERIFY(QDir(root).removeRecursively()); // what an earlier row left there
     {
         QSettings settings(SettingsFilePath(), QSettings::IniFormat);
         settings.remove(QStringLiteral("Main/Store Root"));
     }
-    if (configured)
+    if (!setting.isNull())
         QVERIFY(WriteSetting(QLatin1String(K::App::Main), QLatin1String(K::Section::Main),
-                             QLatin1String(K::StoreRoot), root));
+                             QLatin1String(K::StoreRoot), configured ? root : setting));
 
+    QTemporaryDir workingFolder;
     const Run run =
-        tool({QStringLiteral("demo"), QStringLiteral("--contacts"), QStringLiteral("3"),
-              QStringLiteral("--tasks"), QStringLiteral("0"), QStringLiteral("--events"),
-              QStringLiteral("0"), QStringLiteral("--mails"), QStringLiteral("0"),
-              QStringLiteral("--journal"), QStringLiteral("0"), QStringLiteral("--seed"),
-              QString::number(configured ? 1 : 2)});
+        runTool({QStringLiteral("demo"), QStringLiteral("--contacts"), QStringLiteral("3"),
+                 QStringLiteral("--tasks"), QStringLiteral("0"), QStringLiteral("--events"),
+                 QStringLiteral("0"), QStringLiteral("--mails"), QStringLiteral("0"),
+                 QStringLiteral("--journal"), QStringLiteral("0")},
+                QProcessEnvironment::systemEnvironment(), workingFolder.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(root), qPrintable(run.out));
     // An empty root got the whole default store, and the items read back from it.
     for (const char* name : {"Contacts", "Tasks", "Calendar", "Inbox", "Journal"})
         QVERIFY(QDir(root + QLatin1Char('/') + storeName).exists(QLatin1String(name)));
-    const Run items = tool({QStringLiteral("items"), storeName + QStringLiteral("/Contacts")});
+    const Run items = runTool({QStringLiteral("items"), storeName + QStringLiteral("/Contacts")},
+                              QProcessEnvironment::systemEnvironment(), workingFolder.path());
     QCOMPARE(items.exitCode, 0);
     QCOMPARE(items.out.count(QLatin1Char('\n')), 3);
-}
-
-void DemoItemsTest::emptyStoreRootSettingIsRefused()
-{
-    namespace K = SettingKeys;
-    QVERIFY(WriteSetting(QLatin1String(K::App::Main), QLatin1String(K::Section::Main),
-                         QLatin1String(K::StoreRoot), QString()));
-    QTemporaryDir workingFolder;
-    for (const QStringList& arguments : {QStringList{"demo", "--contacts", "1"},
-                                         QStringList{"items", "Personal Folders/Contacts"}}) {
-        QProcess process;
-        process.setWorkingDirectory(workingFolder.path());
-        process.start(QStringLiteral(KESTROVA_TOOL), arguments);
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(process.readAllStandardError())
-                    .contains(QStringLiteral("the \"Store Root\" setting is empty")));
-    }
     // Nothing went into the folder the tool ran in.
     QCOMPARE(QDir(workingFolder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());

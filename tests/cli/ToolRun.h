@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// One run of kestrova-tool as a separate program: its exit status and what
-// it printed. exitCode stays -1 when it crashed or did not end in time.
+// One run of kestrova-tool as a separate program (in workingDirectory when
+// given): its exit status and what it printed. exitCode stays -1 when it
+// crashed or did not end in time.
 struct ToolRun
 {
     int exitCode = -1;
@@ -15,10 +16,12 @@ struct ToolRun
 
 inline ToolRun
 runTool(const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QString& workingDirectory = QString())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(KESTROVA_TOOL), arguments);
     ToolRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)

@@ -206,7 +206,7 @@ void ContactCommandsTest::okCreatesContactAndSelectsIt()
         type(w, "txtFullName", "Ann Lee");
         click(w, "cmdOK"); // leaves the full name: File As "Lee, Ann"
     });
-    f.form().dispatchToolButton(19);
+    f.form().dispatchToolButton(Tool::NewContact);
     QCOMPARE(driver.shown, 1);
 
     PimStore store(f.session.root);
@@ -352,7 +352,7 @@ void ContactCommandsTest::sameCompanyPrefills()
         type(w, "txtFullName", "Al Able");
         click(w, "cmdOK");
     });
-    f.form().dispatchToolButton(43);
+    f.form().dispatchToolButton(Tool::NewContactSameCompany);
     QCOMPARE(driver.shown, 1);
 
     PimStore store(f.session.root);
@@ -388,7 +388,7 @@ void ContactCommandsTest::printAsksFirst()
         dialogs->expectSaveFileName(pdf); // no printer here: a PDF file is asked for
     f.find<QLineEdit>("txtJobTitle")->setFocus();
 
-    f.form().dispatchToolButton(22);
+    f.form().dispatchToolButton(Tool::PrintContact);
 
     const MessageBoxRequest& box = dialogs->messageBoxes().value(0);
     QVERIFY(box.yes && box.no && !box.ok && !box.cancel);
@@ -468,7 +468,7 @@ void ContactCommandsTest::deleteOfVanishedContact()
     dialogs->expectMessageBox("Yes");
     dialogs->expectMessageBox("OK");
 
-    f.form().dispatchToolButton(41);
+    f.form().dispatchToolButton(Tool::DeleteContact);
 
     QCOMPARE(dialogs->messageBoxes().size(), 2);
     const MessageBoxRequest& box = dialogs->messageBoxes().at(1);

@@ -375,7 +375,7 @@ void ContactsPaneTest::toggleToSecondaryAndBack()
     auto* frame = f.find<QGroupBox>("ContactsFrame");
 
     QTest::keyClick(f.contList(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(f.program->session().activeContactsKind(), QStringLiteral("Contacts2"));
+    QCOMPARE(f.program->session().activeContactsKind(), FolderKind::Contacts2);
     QCOMPARE(f.listed(), (QStringList{"Grey, Gil", "Hale, Hal"}));
     QCOMPARE(f.current().fileAs, QStringLiteral("Grey, Gil"));
     QVERIFY(QFile::exists(f.cacheFile("Clients")));
@@ -393,7 +393,7 @@ void ContactsPaneTest::toggleToSecondaryAndBack()
     const QPoint empty(frame->width() - 3, frame->height() - 3);
     QVERIFY(!frame->childAt(empty));
     QTest::mouseDClick(frame, Qt::LeftButton, {}, empty);
-    QCOMPARE(f.program->session().activeContactsKind(), QStringLiteral("Contacts"));
+    QCOMPARE(f.program->session().activeContactsKind(), FolderKind::Contacts);
     QCOMPARE(frame->title(), QStringLiteral("Contacts - Primary"));
     QCOMPARE(f.listed().size(), 5);
     QCOMPARE(f.current().fileAs, QStringLiteral("Able, Ann"));
@@ -408,7 +408,7 @@ void ContactsPaneTest::toggleWithoutSecondaryDoesNothing()
     f.select("Cole, Cy");
 
     f.form().menus().action("mContactsToggle")->trigger();
-    QCOMPARE(f.program->session().activeContactsKind(), QStringLiteral("Contacts"));
+    QCOMPARE(f.program->session().activeContactsKind(), FolderKind::Contacts);
     QCOMPARE(f.program->session().activeContactsKey(), QStringLiteral("ContactFolder"));
     QCOMPARE(f.find<QGroupBox>("ContactsFrame")->title(), QStringLiteral("Contacts - Primary"));
     QCOMPARE(f.listed().size(), 5);

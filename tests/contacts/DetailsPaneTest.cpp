@@ -84,6 +84,7 @@ private slots:
     void onlyHomeAddressChoosesH();
     void phoneChoices_data();
     void phoneChoices();
+    void activationReadsPhoneCaptions();
     void writeBack_data();
     void writeBack();
     void leavingUnchangedWritesNothing();
@@ -208,6 +209,28 @@ void DetailsPaneTest::phoneChoices()
     // The boxes' usual numbers stay as they were.
     QCOMPARE(f.property("d1", "BusinessTelephoneNumber"), QStringLiteral("555-0102"));
     QCOMPARE(f.property("d1", "OtherTelephoneNumber"), QStringLiteral("555-0104"));
+}
+
+// The captions are read at each activation, so one changed elsewhere (the
+// preferences) reaches its label without a restart.
+void DetailsPaneTest::activationReadsPhoneCaptions()
+{
+    PaneFixture f;
+    addContacts(f);
+    WriteSetting("Kestrova", "Phones", "PhoneOneCaption", "Mobile:");
+    ScriptedDialogs::Install dialogs;
+    QVERIFY(f.start());
+    QCOMPARE(f.find<QLabel>("HPLbl")->text(), QStringLiteral("Mobile:"));
+    QCOMPARE(f.find<QLabel>("BPLbl")->text(), QStringLiteral("Bus:"));
+
+    WriteSetting("Kestrova", "Phones", "PhoneTwoCaption", "Office:");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form()));
+    QCOMPARE(f.find<QLabel>("BPLbl")->text(), QStringLiteral("Office:"));
 }
 
 void DetailsPaneTest::writeBack_data()

@@ -67,9 +67,9 @@ void trigger(Editor& editor, const char* item)
     action->trigger();
 }
 
-void click(Editor& editor, int index)
+void click(Editor& editor, Tool tool)
 {
-    ImageButton* button = editor.button(index);
+    ImageButton* button = editor.button(tool);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -112,7 +112,10 @@ void EditorTest::frameToolbarAndMenus()
     QCOMPARE(editor.text()->toPlainText(), QStringLiteral("hello"));
 
     const QList<int> order = {40, 17, 33, 4, 36, 5, 6, 7, 1, 9, 44, 10, 11, 12, 3, 0};
-    QCOMPARE(editor.buttonOrder(), order);
+    QList<int> shown;
+    for (Tool tool : editor.buttonOrder())
+        shown << int(tool);
+    QCOMPARE(shown, order);
     const QStringList tips = {"ReRead Record (Eliminate All Changes)",
                               "Date & Time Stamp ",
                               "Spellcheck Using MS Word",
@@ -131,7 +134,7 @@ void EditorTest::frameToolbarAndMenus()
                               "Return to Main Screen"};
     int left = -1;
     for (int i = 0; i < order.size(); ++i) {
-        ImageButton* button = editor.button(order[i]);
+        ImageButton* button = editor.button(Tool(order[i]));
         QVERIFY(button && button->isVisible());
         QCOMPARE(button->toolTip(), tips[i]);
         QVERIFY2(button->x() > left, qPrintable(tips[i]));
@@ -139,7 +142,7 @@ void EditorTest::frameToolbarAndMenus()
         left = button->x();
     }
     // Find/replace is there but hidden, on the strip and in the menu.
-    QVERIFY(editor.button(35) && !editor.button(35)->isVisible());
+    QVERIFY(editor.button(Tool::FindReplace) && !editor.button(Tool::FindReplace)->isVisible());
     QVERIFY(!editor.action("mEditorFind")->isVisible());
 
     QStringList editorItems;
@@ -225,7 +228,7 @@ void EditorTest::closingGivesBackAndLeavesNoteChanged()
     QTest::keyClicks(editor.text(), QStringLiteral(" more"));
     QVERIFY(pane.changed);
 
-    click(editor, 0);
+    click(editor, Tool::Exit);
     QVERIFY(!editor.isVisible());
     QCOMPARE(pane.givenBack.size(), 1);
     QCOMPARE(plainOf(pane.givenBack.first()), QStringLiteral("start more"));
@@ -282,7 +285,7 @@ void EditorTest::menuCommandsHandBackFirstWhenChanged()
     dialogs->expectBasicColour(std::nullopt);
     QVERIFY(pane.changed);
     trigger(editor, "mEditorColor");
-    click(editor, 10);
+    click(editor, Tool::Bold);
     QCOMPARE(pane.handedBack.size(), 1);
     editor.close();
 }
@@ -297,7 +300,7 @@ void EditorTest::rereadDiscardsEdits()
     QVERIFY(pane.changed);
 
     pane.stored = rtfOf(QStringLiteral("saved meanwhile"));
-    click(editor, 40);
+    click(editor, Tool::CancelChanges);
     QCOMPARE(editor.text()->toPlainText(), QStringLiteral("saved meanwhile"));
     QVERIFY(!pane.changed);
     QVERIFY(pane.handedBack.isEmpty());

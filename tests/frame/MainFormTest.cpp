@@ -1,5 +1,6 @@
 #include "frame/MainForm.h"
 
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/ImageButton.h"
 #include "core/ScriptedDialogs.h"
@@ -83,8 +84,6 @@ private slots:
     void firstStartIsDesignSizeAndCentred();
     void splashClosesAtFirstActivation();
     void menusInOrderAndLaterCommandsDisabled();
-    void horizonCaptions_data();
-    void horizonCaptions();
     void resizeRules_data();
     void resizeRules();
     void minimiseAndRestoreMoveNothing();
@@ -95,7 +94,7 @@ private slots:
     void emailTemplateCaption();
     void startUpRunsStepsInOrder();
     void failedSetUpEndsStartUp();
-    void activationReadsPhoneCaptionsAndWording();
+    void activationReadsWording();
     void toolButtonsSaveEditsFirst();
     void inputPanelLocksWindow();
     void inputPanelKeys();
@@ -165,47 +164,6 @@ void MainFormTest::menusInOrderAndLaterCommandsDisabled()
     QCOMPARE(form.menus().action("mNotesRename")->shortcut(), QKeySequence("F2"));
     QCOMPARE(form.menus().action("mFileSaveScreen")->text(),
              QStringLiteral("&Save Screen Size && Location"));
-}
-
-void MainFormTest::horizonCaptions_data()
-{
-    QTest::addColumn<QString>("taskDays");
-    QTest::addColumn<QString>("calendarDays");
-    QTest::addColumn<QString>("tasksCaption");
-    QTest::addColumn<QString>("calendarCaption");
-    QTest::newRow("defaults") << QString() << QString() << "Tasks (5 Day Horizon)"
-                              << "Calendar";
-    QTest::newRow("one day") << "1"
-                             << "1"
-                             << "Tasks"
-                             << "Calendar";
-    QTest::newRow("week") << "7"
-                          << "3"
-                          << "Tasks (7 Day Horizon)"
-                          << "Calendar (3 Day Horizon)";
-    QTest::newRow("typed text") << "10 days"
-                                << "2.6"
-                                << "Tasks (10 Day Horizon)"
-                                << "Calendar (3 Day Horizon)";
-    QTest::newRow("not a number") << "soon"
-                                  << "x"
-                                  << "Tasks"
-                                  << "Calendar";
-}
-
-void MainFormTest::horizonCaptions()
-{
-    QFETCH(QString, taskDays);
-    QFETCH(QString, calendarDays);
-    QFETCH(QString, tasksCaption);
-    QFETCH(QString, calendarCaption);
-    if (!taskDays.isNull())
-        WriteSetting("Kestrova", "Main", "TaskWindowDays", taskDays);
-    if (!calendarDays.isNull())
-        WriteSetting("Kestrova", "Main", "CalendarWindowDays", calendarDays);
-    StartedForm started;
-    QCOMPARE(started.form.findChild<QGroupBox*>("TasksFrame")->title(), tasksCaption);
-    QCOMPARE(started.form.findChild<QGroupBox*>("CalFrame")->title(), calendarCaption);
 }
 
 void MainFormTest::resizeRules_data()
@@ -306,14 +264,26 @@ void MainFormTest::minimiseAndRestoreMoveNothing()
     MainForm& form = started.form;
     form.setFormSize(11740, 7000);
     QTRY_COMPARE(form.formWidth(), 11740);
+    const QSize restoredSize = form.size();
     const int exitLeft = dim(form, "Image0", "left");
     const int phoneWidth = dim(form, "HomePhone", "width");
+    // The offscreen platform resizes nothing on a minimise or a restore, so
+    // the test plays the part of a desktop window system: the state change
+    // first, then a resize of the minimised window down to its taskbar stub,
+    // then the restore with the old size given back. Each call sends its
+    // WindowStateChange or QResizeEvent to the form at once; the stub is
+    // checked before offscreen puts its own size back.
     form.showMinimized();
-    QCoreApplication::processEvents();
+    QVERIFY(form.isMinimized());
+    form.resize(160, 28);
+    QCOMPARE(dim(form, "Image0", "left"), exitLeft);
+    QCOMPARE(dim(form, "HomePhone", "width"), phoneWidth);
+    QCOMPARE(form.width(), 160); // not snapped back as a too small window
     form.showNormal();
+    QVERIFY(!form.isMinimized());
+    form.resize(restoredSize);
     QCoreApplication::processEvents();
-    form.setFormSize(11740, 7000);
-    QCoreApplication::processEvents();
+    QCOMPARE(form.formWidth(), 11740);
     QCOMPARE(dim(form, "Image0", "left"), exitLeft);
     QCOMPARE(dim(form, "HomePhone", "width"), phoneWidth);
 }
@@ -401,10 +371,7 @@ void MainFormTest::startUpRunsStepsInOrder()
     bool startingUpDuringSetUp = false;
     StartedForm started([&](MainForm& form) {
         auto& h = form.hooks();
-        h.openNotesFile = [&](const QString& path) {
-            calls << "notes";
-            QVERIFY(path.endsWith("/Kestrova/QN Contact Notes.isd"));
-        };
+        h.openNotesFile = [&] { calls << "notes"; };
         h.clearNoteAndSelectFirst = [&] { calls << "first note"; };
         h.outlookSetUp = [&, f = &form] {
             calls << "outlook";
@@ -422,6 +389,7 @@ void MainFormTest::startUpRunsStepsInOrder()
     });
     QCOMPARE(calls, (QStringList{"notes", "first note", "outlook", "tasks", "calendar",
                                  "contacts (shown)", "details"}));
+    QVERIFY(AppPaths::notesFile().endsWith("/Kestrova/QN Contact Notes.isd"));
     QVERIFY(startingUpDuringSetUp);
     QVERIFY(!started.form.isStartingUp());
     QCOMPARE(started.form.findChild<QWidget*>("TasksFrame")->toolTip(),
@@ -447,31 +415,30 @@ void MainFormTest::failedSetUpEndsStartUp()
     QVERIFY(!form.isVisible());
 }
 
-void MainFormTest::activationReadsPhoneCaptionsAndWording()
+void MainFormTest::activationReadsWording()
 {
-    WriteSetting("Kestrova", "Phones", "PhoneOneCaption", "Mobile:");
-    WriteSetting("Kestrova", "Phones", "PhoneOneChoice", "MobileTelephoneNumber");
     WriteSetting("Kestrova", "Main", "SearchFileAs", "No");
-    StartedForm started;
+    int activations = 0;
+    StartedForm started([&](MainForm& form) {
+        QObject::connect(&form, &MainForm::activating, &form, [&] { ++activations; });
+    });
     MainForm& form = started.form;
-    QCOMPARE(form.findChild<QLabel*>("HPLbl")->text(), QStringLiteral("Mobile:"));
-    QCOMPARE(form.findChild<QLabel*>("BPLbl")->text(), QStringLiteral("Bus:"));
-    QCOMPARE(form.phoneChoices().value(0), QStringLiteral("MobileTelephoneNumber"));
-    QCOMPARE(form.phoneChoices().value(3), QStringLiteral("OtherTelephoneNumber"));
+    QVERIFY(activations >= 1);
     QCOMPARE(form.menus().action("mContactsListTasks")->text(),
              QStringLiteral("List All Task &Items for Selected Company"));
     QCOMPARE(form.findChild<QWidget*>("Image38")->toolTip(),
              QStringLiteral("List all Tasks Items and Calendar Events for Selected Company"));
 
-    // A caption changed elsewhere reaches the label at the next activation.
-    WriteSetting("Kestrova", "Phones", "PhoneTwoCaption", "Office:");
+    // Each activation tells the panes, which re-read what the preferences
+    // may have changed.
+    const int before = activations;
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.findChild<QLabel*>("BPLbl")->text(), QStringLiteral("Office:"));
+    QCOMPARE(activations, before + 1);
 }
 
 void MainFormTest::toolButtonsSaveEditsFirst()
@@ -483,21 +450,21 @@ void MainFormTest::toolButtonsSaveEditsFirst()
         form.hooks().noteSelected = [&] { return noteSelected; };
     });
     MainForm& form = started.form;
-    form.setToolCommand(40, [&] { calls << "cancel changes"; });
-    form.setToolCommand(10, [&] { calls << "bold"; });
-    form.setToolCommand(14, [&] { calls << "reload"; });
+    form.setToolCommand(Tool::CancelChanges, [&] { calls << "cancel changes"; });
+    form.setToolCommand(Tool::Bold, [&] { calls << "bold"; });
+    form.setToolCommand(Tool::ReloadContacts, [&] { calls << "reload"; });
 
     QTest::mouseClick(form.findChild<QWidget*>("Image14"), Qt::LeftButton);
     QCOMPARE(calls, (QStringList{"save", "reload"}));
     calls.clear();
-    form.dispatchToolButton(10); // needs a note; none selected
+    form.dispatchToolButton(Tool::Bold); // needs a note; none selected
     QCOMPARE(calls, (QStringList{"save"}));
     calls.clear();
     noteSelected = true;
-    form.dispatchToolButton(10);
+    form.dispatchToolButton(Tool::Bold);
     QCOMPARE(calls, (QStringList{"save", "bold"}));
     calls.clear();
-    form.dispatchToolButton(40); // throws edits away, so it never saves first
+    form.dispatchToolButton(Tool::CancelChanges); // throws edits away, so it never saves first
     QCOMPARE(calls, (QStringList{"cancel changes"}));
     // A button whose command is not there yet cannot be pressed.
     QVERIFY(!form.findChild<QWidget*>("Image39")->isEnabled());
@@ -567,23 +534,18 @@ void MainFormTest::inputPanelKeys()
 void MainFormTest::dayChangeRefreshesOncePerNewDay()
 {
     Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 30)));
-    int calendar = 0;
-    int tasks = 0;
+    int days = 0;
     StartedForm started([&](MainForm& form) {
-        form.hooks().refreshCalendar = [&] { ++calendar; };
-        form.hooks().refreshTasks = [&] { ++tasks; };
+        QObject::connect(&form, &MainForm::dayChanged, &form, [&] { ++days; });
     });
     MainForm& form = started.form;
-    calendar = 0; // the start-up fill
     form.dayChangeTick();
-    QCOMPARE(calendar, 0);
+    QCOMPARE(days, 0);
     Clock::setNow(QDateTime(QDate(2026, 12, 14), QTime(0, 0, 31)));
     form.dayChangeTick();
-    QCOMPARE(calendar, 1);
-    QCOMPARE(tasks, 1);
+    QCOMPARE(days, 1);
     form.dayChangeTick();
-    QCOMPARE(calendar, 1);
-    QCOMPARE(tasks, 1);
+    QCOMPARE(days, 1);
 }
 
 void MainFormTest::saveScreenCommand()
@@ -610,7 +572,7 @@ void MainFormTest::closeSavesAndReleases()
     StartedForm started([&](MainForm& form) {
         form.hooks().checkEdits = [&] { calls << "save"; };
         form.hooks().closeNotesFile = [&] { calls << "close notes"; };
-        form.hooks().releaseOutlook = [&, f = &form] {
+        QObject::connect(&form, &MainForm::releasingOutlook, &form, [&, f = &form] {
             // The closing window is up, the main window hidden, while the
             // program lets go of its data.
             const auto* closing = f->findChild<QDialog*>("ClosingForm");
@@ -618,7 +580,7 @@ void MainFormTest::closeSavesAndReleases()
                                                                          : "release");
             if (closing)
                 QCOMPARE(closing->windowTitle(), QStringLiteral("Kestrova v1.8"));
-        };
+        });
     });
     // The close box keeps typed edits as well as Exit does.
     started.form.close();

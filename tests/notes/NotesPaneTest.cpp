@@ -221,7 +221,7 @@ private slots:
         f.recordText()->setFocus();
         QTest::keyClicks(f.recordText(), "typed ");
         QVERIFY(f.notes().changed());
-        f.form().dispatchToolButton(40);
+        f.form().dispatchToolButton(Tool::CancelChanges);
         QCOMPARE(f.recordText()->toPlainText(), QString("kept"));
         QVERIFY(!f.notes().changed());
         QCOMPARE(f.storedText("k1"), QString("kept"));

@@ -67,27 +67,24 @@ private slots:
 
 void FolderLocTest::opensWithTheKindsTexts_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FolderKind>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("instruction");
     QTest::addColumn<QString>("path");
-    QTest::newRow("Contacts") << "Contacts"
-                              << "Outlook Contact Folder Location"
+    QTest::newRow("Contacts") << FolderKind::Contacts << "Outlook Contact Folder Location"
                               << "Please specify the location of your Outlook Contacts Folder "
                                  "(Example: Personal Folders/Contacts)."
                               << "Personal Folders/Contacts";
-    QTest::newRow("Contacts2") << "Contacts2"
+    QTest::newRow("Contacts2") << FolderKind::Contacts2
                                << "Outlook Secondary Contact Folder Location"
                                << "Please specify the location of your Secondary Outlook "
                                   "Contacts Folder (Example: Personal Folders/Contacts)."
                                << "Personal Folders/Contacts";
-    QTest::newRow("Tasks") << "Tasks"
-                           << "Outlook Tasks Folder Location"
+    QTest::newRow("Tasks") << FolderKind::Tasks << "Outlook Tasks Folder Location"
                            << "Please specify the location of your Outlook Tasks Folder "
                               "(Example: Personal Folders/Tasks)."
                            << "Personal Folders/Tasks";
-    QTest::newRow("Journal") << "Journal"
-                             << "Outlook Journal Folder Location"
+    QTest::newRow("Journal") << FolderKind::Journal << "Outlook Journal Folder Location"
                              << "Please specify the location of your Outlook Journal Folder "
                                 "(Example: Personal Folders/Journal)."
                              << "Personal Folders/Journal";
@@ -95,7 +92,7 @@ void FolderLocTest::opensWithTheKindsTexts_data()
 
 void FolderLocTest::opensWithTheKindsTexts()
 {
-    QFETCH(QString, kind);
+    QFETCH(FolderKind, kind);
     QFETCH(QString, caption);
     QFETCH(QString, instruction);
     QFETCH(QString, path);
@@ -111,8 +108,8 @@ void FolderLocTest::opensWithTheKindsTexts()
 void FolderLocTest::journalHasNoTemplate()
 {
     SessionFixture fixture;
-    frmFolderLoc tasks("Tasks", nullptr, false);
-    frmFolderLoc journal("Journal", nullptr, false);
+    frmFolderLoc tasks(FolderKind::Tasks, nullptr, false);
+    frmFolderLoc journal(FolderKind::Journal, nullptr, false);
     tasks.show();
     journal.show();
     for (const char* name : {"lblCustomFolder", "chkCustomFolder", "txtTemplate", "cmdBrowseOFT"})
@@ -127,7 +124,7 @@ void FolderLocTest::browsingBuildsThePath()
 {
     Connected c;
     QVERIFY(c.ok);
-    frmFolderLoc dialog("Tasks", &c.session, false);
+    frmFolderLoc dialog(FolderKind::Tasks, &c.session, false);
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "cmdBrowseFolders"), Qt::LeftButton);
     auto* list = child<QListWidget>(dialog, "FolderList");
@@ -153,7 +150,7 @@ void FolderLocTest::okSwitchesTheFolder()
     Connected c;
     QVERIFY(c.ok);
     ScriptedDialogs::Install dialogs;
-    frmFolderLoc dialog("Tasks", &c.session, false);
+    frmFolderLoc dialog(FolderKind::Tasks, &c.session, false);
     dialog.show();
     typePath(dialog, "Personal Folders/Tasks/Projects");
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
@@ -163,12 +160,12 @@ void FolderLocTest::okSwitchesTheFolder()
     QCOMPARE(c.session.tasksFolder()->name(), QStringLiteral("Projects"));
     QCOMPARE(setting("TaskFolder"), QStringLiteral("Personal Folders/Tasks/Projects"));
 
-    frmFolderLoc contacts("Contacts2", &c.session, false);
+    frmFolderLoc contacts(FolderKind::Contacts2, &c.session, false);
     contacts.show();
     typePath(contacts, "Personal Folders/Contacts");
     QTest::mouseClick(child<QPushButton>(contacts, "cmdOK"), Qt::LeftButton);
     QVERIFY(contacts.succeeded() && contacts.contactsFolderChanged());
-    QCOMPARE(c.session.activeContactsKind(), QStringLiteral("Contacts2"));
+    QCOMPARE(c.session.activeContactsKind(), FolderKind::Contacts2);
     QCOMPARE(setting("ContactFolder2"), QStringLiteral("Personal Folders/Contacts"));
     QCOMPARE(c.session.entryIdPrefix().size(), 80);
     QCOMPARE(c.fixture.filesIn("Contacts"), 0); // the probe contact is gone
@@ -176,26 +173,24 @@ void FolderLocTest::okSwitchesTheFolder()
 
 void FolderLocTest::unresolvablePath_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FolderKind>("kind");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("startingUp");
     QTest::addColumn<bool>("told");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("one name") << "Tasks"
-                              << "Tasks" << false << true << "Personal Folders/Tasks";
-    QTest::newRow("wrong folder") << "Inbox"
-                                  << "Personal Folders/Post" << false << true
+    QTest::newRow("one name") << FolderKind::Tasks << "Tasks" << false << true
+                              << "Personal Folders/Tasks";
+    QTest::newRow("wrong folder") << FolderKind::Inbox << "Personal Folders/Post" << false << true
                                   << "Personal Folders/Inbox";
-    QTest::newRow("at start-up") << "Inbox"
-                                 << "Personal Folders/Post" << true << false
+    QTest::newRow("at start-up") << FolderKind::Inbox << "Personal Folders/Post" << true << false
                                  << "Personal Folders/Inbox";
-    QTest::newRow("journal") << "Journal"
-                             << "Journal" << false << false << "None Specified";
+    QTest::newRow("journal") << FolderKind::Journal << "Journal" << false << false
+                             << "None Specified";
 }
 
 void FolderLocTest::unresolvablePath()
 {
-    QFETCH(QString, kind);
+    QFETCH(FolderKind, kind);
     QFETCH(QString, path);
     QFETCH(bool, startingUp);
     QFETCH(bool, told);
@@ -214,7 +209,7 @@ void FolderLocTest::unresolvablePath()
     QCOMPARE(dialogs->notices().size(), told ? 1 : 0);
     if (told)
         QCOMPARE(dialogs->notices().first().text,
-                 "Your Outlook '" + kind +
+                 "Your Outlook '" + OutlookSession::nameOf(kind) +
                      "' Folder could not be found.  Please check your response ... '" + path +
                      "' ... to be sure it is valid.  \r\n\r\nStart Outlook and verify its correct "
                      "location.  Also, consult the Kestrova Help file.");
@@ -223,30 +218,28 @@ void FolderLocTest::unresolvablePath()
 
 void FolderLocTest::templateChoices_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FolderKind>("kind");
     QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("typeTemplate");
     QTest::addColumn<QString>("after");
-    QTest::newRow("ticked with a file") << "Inbox"
-                                        << "" << true << true << "<file>";
-    QTest::newRow("unticked clears") << "Tasks"
-                                     << "/old/Activity.oft" << false << false << "";
-    QTest::newRow("ticked but empty keeps")
-        << "Calendar"
-        << "/old/Appointment.oft" << true << false << "/old/Appointment.oft";
+    QTest::newRow("ticked with a file") << FolderKind::Inbox << "" << true << true << "<file>";
+    QTest::newRow("unticked clears")
+        << FolderKind::Tasks << "/old/Activity.oft" << false << false << "";
+    QTest::newRow("ticked but empty keeps") << FolderKind::Calendar << "/old/Appointment.oft"
+                                            << true << false << "/old/Appointment.oft";
 }
 
 void FolderLocTest::templateChoices()
 {
-    QFETCH(QString, kind);
+    QFETCH(FolderKind, kind);
     QFETCH(QString, before);
     QFETCH(bool, ticked);
     QFETCH(bool, typeTemplate);
     QFETCH(QString, after);
     Connected c;
     QVERIFY(c.ok);
-    const QString key = kind + " Template File";
+    const QString key = OutlookSession::nameOf(kind) + " Template File";
     if (!before.isEmpty())
         WriteSetting("Kestrova", "Main", key, before);
     const QString file = c.fixture.dir.filePath("Offer.oft");
@@ -267,7 +260,7 @@ void FolderLocTest::missingTemplateKeepsDialogOpen()
     QVERIFY(c.ok);
     ScriptedDialogs::Install dialogs;
     dialogs->expectNotice(QMessageBox::Ok);
-    frmFolderLoc dialog("Inbox", &c.session, false);
+    frmFolderLoc dialog(FolderKind::Inbox, &c.session, false);
     dialog.show();
     child<QCheckBox>(dialog, "chkCustomFolder")->setChecked(true);
     child<QLineEdit>(dialog, "txtTemplate")->setText("/nowhere/Missing.oft");
@@ -285,7 +278,7 @@ void FolderLocTest::overlongContactsPath()
     QVERIFY(c.ok);
     ScriptedDialogs::Install dialogs;
     dialogs->expectMessageBox("OK");
-    frmFolderLoc dialog("Contacts", &c.session, false);
+    frmFolderLoc dialog(FolderKind::Contacts, &c.session, false);
     dialog.show();
     typePath(dialog, "Personal Folders/" + QString(240, QLatin1Char('x')));
     dialog.ok();
@@ -300,7 +293,7 @@ void FolderLocTest::cancelClearsTheMark()
 {
     Connected c;
     QVERIFY(c.ok);
-    frmFolderLoc dialog("Tasks", &c.session, false);
+    frmFolderLoc dialog(FolderKind::Tasks, &c.session, false);
     dialog.show();
     typePath(dialog, "Personal Folders/Tasks/Projects");
     QTest::mouseClick(child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);

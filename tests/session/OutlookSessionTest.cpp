@@ -14,6 +14,8 @@ class OutlookSessionTest : public QObject
 private slots:
     void prefixRule_data();
     void prefixRule();
+    void kindsKeepTheirSettingNames_data();
+    void kindsKeepTheirSettingNames();
     void firstStartAsksForEachFolder();
     void probeContactIsNeverLeftBehind();
     void unresolvablePathEndsTheProgram_data();
@@ -50,20 +52,67 @@ void OutlookSessionTest::prefixRule()
     QCOMPARE(OutlookSession::prefixOf(id) + session.contactKeyOf(id), id);
 }
 
+void OutlookSessionTest::kindsKeepTheirSettingNames_data()
+{
+    // The names already stored in people's settings files.
+    QTest::addColumn<FolderKind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pathKey");
+    QTest::addColumn<QString>("defaultPath");
+    QTest::addColumn<QString>("templateFile");
+    QTest::newRow("Contacts") << FolderKind::Contacts << "Contacts"
+                              << "ContactFolder"
+                              << "Personal Folders/Contacts"
+                              << "Contacts Template File";
+    QTest::newRow("Contacts2") << FolderKind::Contacts2 << "Contacts2"
+                               << "ContactFolder2"
+                               << "Personal Folders/Contacts"
+                               << "Contacts2 Template File";
+    QTest::newRow("Tasks") << FolderKind::Tasks << "Tasks"
+                           << "TaskFolder"
+                           << "Personal Folders/Tasks"
+                           << "Tasks Template File";
+    QTest::newRow("Calendar") << FolderKind::Calendar << "Calendar"
+                              << "CalendarFolder"
+                              << "Personal Folders/Calendar"
+                              << "Calendar Template File";
+    QTest::newRow("Inbox") << FolderKind::Inbox << "Inbox"
+                           << "InboxFolder"
+                           << "Personal Folders/Inbox"
+                           << "Inbox Template File";
+    QTest::newRow("Journal") << FolderKind::Journal << "Journal"
+                             << "JournalFolder"
+                             << "Personal Folders/Journal"
+                             << "Journal Template File";
+}
+
+void OutlookSessionTest::kindsKeepTheirSettingNames()
+{
+    QFETCH(FolderKind, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, pathKey);
+    QFETCH(QString, defaultPath);
+    QFETCH(QString, templateFile);
+    QCOMPARE(OutlookSession::nameOf(kind), name);
+    QCOMPARE(OutlookSession::pathKeyOf(kind), pathKey);
+    QCOMPARE(OutlookSession::defaultPathOf(kind), defaultPath);
+    QCOMPARE(OutlookSession::templateFileOf(kind), templateFile);
+}
+
 void OutlookSessionTest::firstStartAsksForEachFolder()
 {
     SessionFixture fixture;
     ScriptedDialogs::Install dialogs;
     OutlookSession session;
     QStringList asked;
-    session.askFolderLocation = [&](const QString& kind) {
-        asked << kind;
+    session.askFolderLocation = [&](FolderKind kind) {
+        asked << OutlookSession::nameOf(kind);
         WriteSetting("Kestrova", "Main", OutlookSession::pathKeyOf(kind),
                      OutlookSession::defaultPathOf(kind));
     };
     QStringList changed;
     connect(&session, &OutlookSession::folderPathChanged, this,
-            [&](const QString& kind, const QString&) { changed << kind; });
+            [&](FolderKind kind, const QString&) { changed << OutlookSession::nameOf(kind); });
 
     QCOMPARE(session.outlookSetUp(), OutlookSession::SetUpResult::Connected);
     QCOMPARE(asked, (QStringList{"Contacts", "Tasks", "Calendar", "Inbox", "Journal"}));
@@ -73,7 +122,7 @@ void OutlookSessionTest::firstStartAsksForEachFolder()
     QCOMPARE(session.tasksPath(), QStringLiteral("Personal Folders/Tasks"));
     QCOMPARE(ReadSetting("Kestrova", "Main", "ContactFolder", ""),
              QStringLiteral("Personal Folders/Contacts"));
-    QCOMPARE(session.activeContactsKind(), QStringLiteral("Contacts"));
+    QCOMPARE(session.activeContactsKind(), FolderKind::Contacts);
     QCOMPARE(session.activeContactsKey(), QStringLiteral("ContactFolder"));
     QVERIFY(!session.contactsStoreId().isEmpty());
     // Our identifiers are 120 characters: the folder part is the prefix.
@@ -158,7 +207,9 @@ void OutlookSessionTest::journalNoneOrMissingIsQuiet()
     WriteSetting("Kestrova", "Main", "JournalFolder", journal);
     ScriptedDialogs::Install dialogs;
     OutlookSession session;
-    session.askFolderLocation = [](const QString& kind) { QFAIL(qPrintable("asked for " + kind)); };
+    session.askFolderLocation = [](FolderKind kind) {
+        QFAIL(qPrintable("asked for " + OutlookSession::nameOf(kind)));
+    };
     QCOMPARE(session.outlookSetUp(), OutlookSession::SetUpResult::Connected);
     QVERIFY(!session.journalFolder());
     QVERIFY(session.inboxFolder());

@@ -1,0 +1,38 @@
+#include "session/StoreRoot.h"
+
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+#include "platform/outlook/Application.h"
+#include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/PimStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+QString configuredStoreRoot()
+{
+    namespace K = SettingKeys;
+    const QString root = ReadSetting(K::App::Main, K::Section::Main, K::StoreRoot, QString());
+    return root.trimmed().isEmpty() ? Application::defaultStoreRoot() : root;
+}
+
+QString storeRootProblem(const QString& root)
+{
+    if (QFileInfo(root).isDir())
+        return QString();
+    return QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root));
+}
+
+Folder* folderFromPath(PimStore& store, const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        throw OutlookError(QStringLiteral("the path names no folder; give the store and the "
+                                          "folder, as in \"Personal Folders/Contacts\""));
+    Folder* folder = store.folders(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        folder = folder->folders(parts.at(i));
+    return folder;
+}
