@@ -45,7 +45,7 @@ const Data& data()
     return generated;
 }
 
-Folder* folder(PimStore& pim, const QString& name)
+outlook::Folder* folder(outlook::PimStore& pim, const QString& name)
 {
     return pim.folders(QStringLiteral("Personal Folders"))->folders(name);
 }
@@ -53,9 +53,9 @@ Folder* folder(PimStore& pim, const QString& name)
 // The store as the running program has it: every file read once.
 struct Store
 {
-    PimStore pim{data().root};
-    Folder* tasks = folder(pim, QStringLiteral("Tasks"));
-    Folder* calendar = folder(pim, QStringLiteral("Calendar"));
+    outlook::PimStore pim{data().root};
+    outlook::Folder* tasks = folder(pim, QStringLiteral("Tasks"));
+    outlook::Folder* calendar = folder(pim, QStringLiteral("Calendar"));
     Store()
     {
         tasks->items();
@@ -70,7 +70,7 @@ void BM_FillTaskList5000(benchmark::State& state)
 {
     Store store;
     const QDateTime now(day, QTime(10, 0));
-    const Items all = store.tasks->items();
+    const outlook::Items all = store.tasks->items();
     const bool fromFolder = state.range(0) != 0;
     for (auto _ : state) {
         const PairedList list = TaskListing::fill(fromFolder ? store.tasks->items() : all,
@@ -93,7 +93,7 @@ void BM_FillCalendarList7Days20000(benchmark::State& state)
 {
     Store store;
     const QString date = DateForms::shortDate(day);
-    const Items all = store.calendar->items();
+    const outlook::Items all = store.calendar->items();
     const bool fromFolder = state.range(0) != 0;
     for (auto _ : state) {
         const PairedList list =
@@ -126,8 +126,8 @@ void BM_ContactListing(benchmark::State& state)
     }
     if (text.isEmpty())
         text = store.tasks->items().item(1)->subject().left(12);
-    const Items allTasks = store.tasks->items();
-    const Items allEvents = store.calendar->items();
+    const outlook::Items allTasks = store.tasks->items();
+    const outlook::Items allEvents = store.calendar->items();
     const bool fromFolder = state.range(0) != 0;
     for (auto _ : state) {
         const PairedList tasks =

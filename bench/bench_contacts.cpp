@@ -130,8 +130,8 @@ void BM_BuildContactsCacheFreshStore(benchmark::State& state)
 {
     const QString file = QDir(data->dir.path()).filePath(QStringLiteral("fresh KT.isd"));
     for (auto _ : state) {
-        PimStore pim(data->root);
-        Folder* folder =
+        outlook::PimStore pim(data->root);
+        outlook::Folder* folder =
             pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Contacts"));
         ContactsCache(file).build(folder, &contactKeyOf);
     }

@@ -45,18 +45,18 @@ const Data& data()
     return generated;
 }
 
-Folder* folder(PimStore& pim, const QString& name)
+outlook::Folder* folder(outlook::PimStore& pim, const QString& name)
 {
     return pim.folders(QStringLiteral("Personal Folders"))->folders(name);
 }
 
 // What the contacts cache build reads of every contact.
-qsizetype walk(Folder* contacts, int& count)
+qsizetype walk(outlook::Folder* contacts, int& count)
 {
     qsizetype characters = 0;
-    const Items items = contacts->items();
+    const outlook::Items items = contacts->items();
     for (const auto& item : items) {
-        const auto& contact = static_cast<const ContactItem&>(*item);
+        const auto& contact = static_cast<const outlook::ContactItem&>(*item);
         characters +=
             contact.fileAs().size() + contact.companyName().size() + contact.entryId().size();
     }
@@ -69,7 +69,7 @@ void BM_FirstWalk10000(benchmark::State& state)
 {
     const QString root = data().contacts;
     for (auto _ : state) {
-        PimStore pim(root);
+        outlook::PimStore pim(root);
         int count = 0;
         benchmark::DoNotOptimize(walk(folder(pim, QStringLiteral("Contacts")), count));
         if (count != contactCount) {
@@ -87,8 +87,8 @@ BENCHMARK(BM_FirstWalk10000)
 // GetItemFromID on a store that has been walked once, identifiers in random order.
 void BM_GetItemFromID(benchmark::State& state)
 {
-    PimStore pim(data().contacts);
-    Folder* contacts = folder(pim, QStringLiteral("Contacts"));
+    outlook::PimStore pim(data().contacts);
+    outlook::Folder* contacts = folder(pim, QStringLiteral("Contacts"));
     std::vector<QString> ids;
     for (const auto& item : contacts->items())
         ids.push_back(item->entryId());
@@ -109,8 +109,8 @@ BENCHMARK(BM_GetItemFromID)
 // contact: only that file may be read again.
 void BM_RewalkAfterOneChange(benchmark::State& state)
 {
-    PimStore pim(data().contacts);
-    Folder* contacts = folder(pim, QStringLiteral("Contacts"));
+    outlook::PimStore pim(data().contacts);
+    outlook::Folder* contacts = folder(pim, QStringLiteral("Contacts"));
     int count = 0;
     walk(contacts, count);
     const QString changed = contacts->items().item(count / 2)->filePath();
@@ -162,13 +162,13 @@ BENCHMARK(BM_RewalkAfterOneChange)
 // alone on the Items already at hand.
 void BM_Restrict5000Tasks(benchmark::State& state)
 {
-    PimStore pim(data().tasks);
-    Folder* tasks = folder(pim, QStringLiteral("Tasks"));
-    const Items all = tasks->items();
+    outlook::PimStore pim(data().tasks);
+    outlook::Folder* tasks = folder(pim, QStringLiteral("Tasks"));
+    const outlook::Items all = tasks->items();
     const QString filter = QStringLiteral("[Status] <> 2");
     const bool fromFolder = state.range(0) != 0;
     for (auto _ : state) {
-        const Items open = (fromFolder ? tasks->items() : all).restrict(filter);
+        const outlook::Items open = (fromFolder ? tasks->items() : all).restrict(filter);
         // Every fifth task the demo makes is complete.
         if (open.count() != taskCount / 5 * 4) {
             state.SkipWithError("the filter let the wrong tasks through");

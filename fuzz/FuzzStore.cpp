@@ -10,16 +10,16 @@
 
 namespace fuzz {
 
-PimStore& store()
+outlook::PimStore& store()
 {
     // Made after the scratch folder, so removed before it at exit.
-    static PimStore pim(scratchPath(QStringLiteral("stores")));
+    static outlook::PimStore pim(scratchPath(QStringLiteral("stores")));
     static const bool laidOut = (pim.ensureDefaultStore(), true);
     (void)laidOut;
     return pim;
 }
 
-Folder* folder(const QString& name)
+outlook::Folder* folder(const QString& name)
 {
     return store().folders(QStringLiteral("Personal Folders"))->folders(name);
 }
@@ -30,7 +30,7 @@ Cleanup::~Cleanup()
         return;
     try {
         m_item->Delete();
-    } catch (const OutlookError& e) {
+    } catch (const outlook::OutlookError& e) {
         // A file left behind would change what the next input sees.
         std::fprintf(stderr, "cannot clean up: %s\n", e.what());
         std::abort();

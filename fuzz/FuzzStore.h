@@ -3,30 +3,32 @@
 #include <QString>
 #include <memory>
 
+namespace outlook {
 class Folder;
 class Item;
 class PimStore;
+} // namespace outlook
 
 namespace fuzz {
 
 // A store with the default folders, made once per process in the scratch
 // folder, for the readers that read items into a folder.
-PimStore& store();
+outlook::PimStore& store();
 // A folder of the default store: "Contacts", "Calendar", "Inbox"...
-Folder* folder(const QString& name);
+outlook::Folder* folder(const QString& name);
 
 // Deletes an item's file when an input is done with it, however it ended,
 // so that the folders stay empty from one input to the next.
 class Cleanup
 {
 public:
-    explicit Cleanup(std::shared_ptr<Item> item) : m_item(std::move(item)) {}
+    explicit Cleanup(std::shared_ptr<outlook::Item> item) : m_item(std::move(item)) {}
     ~Cleanup();
     Cleanup(const Cleanup&) = delete;
     Cleanup& operator=(const Cleanup&) = delete;
 
 private:
-    std::shared_ptr<Item> m_item;
+    std::shared_ptr<outlook::Item> m_item;
 };
 
 } // namespace fuzz

@@ -26,16 +26,16 @@ QString stamp(const QDateTime& time)
 }
 
 // What the task, appointment and journal windows show of an item.
-QStringList valuesOf(const CalendarItem& item)
+QStringList valuesOf(const outlook::CalendarItem& item)
 {
     QStringList values{QString::number(int(item.kind())), item.uid(), item.subject(), item.body()};
-    if (const auto* task = dynamic_cast<const TaskItem*>(&item))
+    if (const auto* task = dynamic_cast<const outlook::TaskItem*>(&item))
         values << stamp(task->dueDate()) << QString::number(task->importance())
                << QString::number(task->status());
-    if (const auto* appointment = dynamic_cast<const AppointmentItem*>(&item))
+    if (const auto* appointment = dynamic_cast<const outlook::AppointmentItem*>(&item))
         values << stamp(appointment->start()) << stamp(appointment->end())
                << appointment->location();
-    if (const auto* journal = dynamic_cast<const JournalItem*>(&item))
+    if (const auto* journal = dynamic_cast<const outlook::JournalItem*>(&item))
         values << stamp(journal->start());
     return values;
 }
@@ -44,11 +44,11 @@ QStringList valuesOf(const CalendarItem& item)
 // with several, which one the values come from is not promised.
 bool holdsOneItem(const QByteArray& input)
 {
-    const auto lines = VCard::parseContentLines(input);
+    const auto lines = outlook::VCard::parseContentLines(input);
     if (!lines)
         return false;
     int depth = 0, items = 0;
-    for (const VCardLine& line : *lines) {
+    for (const outlook::VCardLine& line : *lines) {
         if (line.name == QLatin1String("BEGIN")) {
             const QString component = line.value.trimmed().toUpper();
             if (++depth == 2 &&
@@ -63,7 +63,7 @@ bool holdsOneItem(const QByteArray& input)
 }
 
 // The edits the item windows make, each checked to stick.
-void edit(CalendarItem& item, bool check)
+void edit(outlook::CalendarItem& item, bool check)
 {
     const QString subject = QStringLiteral("Angebot f\u00fcr M\u00fcller; Teil 2, \"final\"");
     const QString body = QStringLiteral("Line one\\\nLine two, with a comma; ") + QString(80, 'x');
@@ -74,7 +74,7 @@ void edit(CalendarItem& item, bool check)
         FUZZ_CHECK(item.subject() == subject);
         FUZZ_CHECK(item.body() == body);
     }
-    if (auto* task = dynamic_cast<TaskItem*>(&item)) {
+    if (auto* task = dynamic_cast<outlook::TaskItem*>(&item)) {
         task->setImportance(2);
         task->setStatus(3);
         if (check) {
@@ -85,7 +85,7 @@ void edit(CalendarItem& item, bool check)
         task->markComplete();
         if (check)
             FUZZ_CHECK(task->status() == 2);
-    } else if (auto* appointment = dynamic_cast<AppointmentItem*>(&item)) {
+    } else if (auto* appointment = dynamic_cast<outlook::AppointmentItem*>(&item)) {
         appointment->setStart(start);
         appointment->setEnd(start.addSecs(90 * 60));
         appointment->setLocation(QStringLiteral("Room 4, Building B"));
@@ -94,7 +94,7 @@ void edit(CalendarItem& item, bool check)
             FUZZ_CHECK(appointment->end() == start.addSecs(90 * 60));
             FUZZ_CHECK(appointment->location() == QLatin1String("Room 4, Building B"));
         }
-    } else if (auto* journal = dynamic_cast<JournalItem*>(&item)) {
+    } else if (auto* journal = dynamic_cast<outlook::JournalItem*>(&item)) {
         journal->setStart(start);
         if (check)
             FUZZ_CHECK(journal->start() == start);
@@ -102,12 +102,13 @@ void edit(CalendarItem& item, bool check)
 }
 
 // Saves the item and reads its file back as the folder would.
-std::shared_ptr<CalendarItem> saveAndReread(CalendarItem& item, Folder* folder)
+std::shared_ptr<outlook::CalendarItem> saveAndReread(outlook::CalendarItem& item,
+                                                     outlook::Folder* folder)
 {
     item.save();
     FUZZ_CHECK(item.filePath().startsWith(folder->path() + QLatin1Char('/')));
-    const std::shared_ptr<CalendarItem> reread =
-        CalendarItem::fromData(folder, fuzz::readFile(item.filePath()));
+    const std::shared_ptr<outlook::CalendarItem> reread =
+        outlook::CalendarItem::fromData(folder, fuzz::readFile(item.filePath()));
     FUZZ_CHECK(reread);
     return reread;
 }
@@ -118,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::init();
     const QByteArray input = fuzz::bytes(data, size);
-    Folder* calendar = fuzz::folder(QStringLiteral("Calendar"));
-    const std::shared_ptr<CalendarItem> item = CalendarItem::fromData(calendar, input);
+    outlook::Folder* calendar = fuzz::folder(QStringLiteral("Calendar"));
+    const std::shared_ptr<outlook::CalendarItem> item =
+        outlook::CalendarItem::fromData(calendar, input);
     if (!item)
         return 0;
     const QStringList asRead = valuesOf(*item);
@@ -132,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edit(*item, holdsOneItem(input));
         const QStringList edited = valuesOf(*item);
         FUZZ_CHECK(valuesOf(*saveAndReread(*item, calendar)) == edited);
-    } catch (const OutlookError&) {
+    } catch (const outlook::OutlookError&) {
         // The documented failure: the caller shows a message.
     }
     return 0;

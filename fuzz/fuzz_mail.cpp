@@ -19,18 +19,18 @@ namespace {
 const QDateTime fileTime(QDate(2026, 12, 1), QTime(8, 15), Qt::UTC);
 
 // What the message list and the message window show.
-QStringList valuesOf(const MailItem& mail)
+QStringList valuesOf(const outlook::MailItem& mail)
 {
     return {mail.uid(), mail.subject(),    mail.body(),
             mail.to(),  mail.senderName(), mail.receivedTime().toUTC().toString(Qt::ISODateWithMs)};
 }
 
-std::shared_ptr<MailItem> saveAndReread(MailItem& mail, Folder* folder)
+std::shared_ptr<outlook::MailItem> saveAndReread(outlook::MailItem& mail, outlook::Folder* folder)
 {
     mail.save();
     FUZZ_CHECK(mail.filePath().startsWith(folder->path() + QLatin1Char('/')));
-    const std::shared_ptr<MailItem> reread =
-        MailItem::fromData(folder, fuzz::readFile(mail.filePath()), fileTime);
+    const std::shared_ptr<outlook::MailItem> reread =
+        outlook::MailItem::fromData(folder, fuzz::readFile(mail.filePath()), fileTime);
     FUZZ_CHECK(reread);
     return reread;
 }
@@ -41,15 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::init();
     const QByteArray input = fuzz::bytes(data, size);
-    Folder* inbox = fuzz::folder(QStringLiteral("Inbox"));
-    const std::shared_ptr<MailItem> mail = MailItem::fromData(inbox, input, fileTime);
+    outlook::Folder* inbox = fuzz::folder(QStringLiteral("Inbox"));
+    const std::shared_ptr<outlook::MailItem> mail =
+        outlook::MailItem::fromData(inbox, input, fileTime);
     if (!mail)
         return 0;
     const QStringList asRead = valuesOf(*mail);
 
     const fuzz::Cleanup cleanup(mail);
     try {
-        const std::shared_ptr<MailItem> unchanged = saveAndReread(*mail, inbox);
+        const std::shared_ptr<outlook::MailItem> unchanged = saveAndReread(*mail, inbox);
         FUZZ_CHECK(fuzz::readFile(mail->filePath()) == input);
         FUZZ_CHECK(valuesOf(*unchanged) == asRead);
 
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(mail->body() == body);
         const QStringList edited = valuesOf(*mail);
         FUZZ_CHECK(valuesOf(*saveAndReread(*mail, inbox)) == edited);
-    } catch (const OutlookError&) {
+    } catch (const outlook::OutlookError&) {
         // The documented failure: the caller shows a message.
     }
     return 0;

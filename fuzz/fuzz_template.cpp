@@ -19,24 +19,24 @@
 
 namespace {
 
-Application& application()
+outlook::Application& application()
 {
-    static Application app(fuzz::store().rootPath());
+    static outlook::Application app(fuzz::store().rootPath());
     return app;
 }
 
-std::shared_ptr<Item> reread(const Item& item)
+std::shared_ptr<outlook::Item> reread(const outlook::Item& item)
 {
     const QByteArray saved = fuzz::readFile(item.filePath());
     switch (item.kind()) {
-    case ItemKind::Contact:
-        return ContactItem::fromData(item.parent(), saved);
-    case ItemKind::Mail:
-        return MailItem::fromData(item.parent(), saved, QDateTime());
-    case ItemKind::Task:
-    case ItemKind::Appointment:
-    case ItemKind::Journal:
-        return CalendarItem::fromData(item.parent(), saved);
+    case outlook::ItemKind::Contact:
+        return outlook::ContactItem::fromData(item.parent(), saved);
+    case outlook::ItemKind::Mail:
+        return outlook::MailItem::fromData(item.parent(), saved, QDateTime());
+    case outlook::ItemKind::Task:
+    case outlook::ItemKind::Appointment:
+    case outlook::ItemKind::Journal:
+        return outlook::CalendarItem::fromData(item.parent(), saved);
     }
     return nullptr;
 }
@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::init();
     const QString path = fuzz::scratchPath(QStringLiteral("template.oft"));
     fuzz::writeFile(path, fuzz::bytes(data, size));
-    std::shared_ptr<Item> item;
+    std::shared_ptr<outlook::Item> item;
     try {
         item = application().createItemFromTemplate(path);
-    } catch (const OutlookError&) {
+    } catch (const outlook::OutlookError&) {
         return 0; // not a template: the caller says so
     }
     FUZZ_CHECK(item);
@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::Cleanup cleanup(item);
     try {
         item->save();
-        const std::shared_ptr<Item> again = reread(*item);
+        const std::shared_ptr<outlook::Item> again = reread(*item);
         FUZZ_CHECK(again);
         FUZZ_CHECK(again->kind() == item->kind());
         FUZZ_CHECK(again->uid() == item->uid());
-    } catch (const OutlookError&) {
+    } catch (const outlook::OutlookError&) {
         // The documented failure: the caller shows a message.
     }
     return 0;

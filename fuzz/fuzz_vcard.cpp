@@ -21,7 +21,7 @@ namespace {
 const QStringList& propertyNames()
 {
     static const QStringList names = [] {
-        QStringList list = ContactItem::telephoneProperties();
+        QStringList list = outlook::ContactItem::telephoneProperties();
         for (const char* n :
              {"Email1Address", "Email2Address", "Email3Address", "Email1AddressType",
               "Email2AddressType", "Email3AddressType", "FileAs", "FullName", "CompanyName",
@@ -33,7 +33,7 @@ const QStringList& propertyNames()
     return names;
 }
 
-QHash<QString, QString> readAll(const ContactItem& contact)
+QHash<QString, QString> readAll(const outlook::ContactItem& contact)
 {
     QHash<QString, QString> values;
     for (const QString& name : propertyNames())
@@ -49,7 +49,7 @@ QString sampleValue(const QString& name)
         return QStringLiteral("Flat 2; \"Rose\" Court\n12 Kings Road\nSpringfield, IL 62704\nUSA");
     if (name.startsWith(QLatin1String("Email")))
         return name.at(5) + QStringLiteral("z\u00fcrich@example.com");
-    if (ContactItem::isTelephoneProperty(name))
+    if (outlook::ContactItem::isTelephoneProperty(name))
         return QStringLiteral("+1 (555) 01") + QString::number(name.size());
     if (name == QLatin1String("Body"))
         return QStringLiteral("First line, with a comma; and a semicolon\\\nSecond line ") +
@@ -57,12 +57,12 @@ QString sampleValue(const QString& name)
     return QStringLiteral("M\u00fcller, J\u00fcrgen; Gr\u00fc\u00dfe ") + name;
 }
 
-void readLines(const VCard& card)
+void readLines(const outlook::VCard& card)
 {
-    for (const VCardLine& line : card.lines()) {
+    for (const outlook::VCardLine& line : card.lines()) {
         (void)line.types();
-        (void)VCard::components(line.value);
-        (void)VCard::serializeLine(line, card.version());
+        (void)outlook::VCard::components(line.value);
+        (void)outlook::VCard::serializeLine(line, card.version());
     }
 }
 
@@ -74,13 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = fuzz::bytes(data, size);
 
     // The content-line reader that the calendar shares.
-    if (const auto lines = VCard::parseContentLines(input)) {
-        for (const VCardLine& line : *lines)
+    if (const auto lines = outlook::VCard::parseContentLines(input)) {
+        for (const outlook::VCardLine& line : *lines)
             (void)line.types();
     }
 
-    Folder* contacts = fuzz::folder(QStringLiteral("Contacts"));
-    const std::shared_ptr<ContactItem> contact = ContactItem::fromData(contacts, input);
+    outlook::Folder* contacts = fuzz::folder(QStringLiteral("Contacts"));
+    const std::shared_ptr<outlook::ContactItem> contact =
+        outlook::ContactItem::fromData(contacts, input);
     if (!contact)
         return 0;
     readLines(contact->vcard());
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Lines nobody changed are written back byte for byte, so the card must
     // read back with the same values and write out the same bytes again.
     const QByteArray written = contact->vcard().serialize();
-    const std::shared_ptr<ContactItem> rewritten = ContactItem::fromData(nullptr, written);
+    const std::shared_ptr<outlook::ContactItem> rewritten =
+        outlook::ContactItem::fromData(nullptr, written);
     FUZZ_CHECK(rewritten);
     FUZZ_CHECK(readAll(*rewritten) == asRead);
     FUZZ_CHECK(rewritten->vcard().serialize() == written);
@@ -111,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(contact->filePath().startsWith(contacts->path() + QLatin1Char('/')));
         FUZZ_CHECK(contacts->findItem(contact->itemKey()) == contact);
         const QByteArray saved = fuzz::readFile(contact->filePath());
-        const std::shared_ptr<ContactItem> reread = ContactItem::fromData(contacts, saved);
+        const std::shared_ptr<outlook::ContactItem> reread =
+            outlook::ContactItem::fromData(contacts, saved);
         FUZZ_CHECK(reread);
         FUZZ_CHECK(readAll(*reread) == edited);
 
@@ -120,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!name.endsWith(QLatin1String("Type")))
                 contact->setProperty(name, QString());
         contact->save();
-        FUZZ_CHECK(ContactItem::fromData(contacts, fuzz::readFile(contact->filePath())));
-    } catch (const OutlookError&) {
+        FUZZ_CHECK(outlook::ContactItem::fromData(contacts, fuzz::readFile(contact->filePath())));
+    } catch (const outlook::OutlookError&) {
         // The documented failure: the caller shows a message.
     }
     return 0;

@@ -6,7 +6,7 @@
 
 namespace CalendarListing {
 
-PairedList fill(const Items& items, const QString& dateText, int windowDays)
+PairedList fill(const outlook::Items& items, const QString& dateText, int windowDays)
 {
     PairedList list;
     const QDate first = PlannerForms::parseDate(dateText);
@@ -18,8 +18,8 @@ PairedList fill(const Items& items, const QString& dateText, int windowDays)
     // calendar fast (the filter converts every start to seconds twice) and
     // does not depend on how the locale writes dates.
     const QDate last = first.addDays(windowDays - 1);
-    for (const std::shared_ptr<Item>& item : items) {
-        const auto* event = dynamic_cast<const AppointmentItem*>(item.get());
+    for (const std::shared_ptr<outlook::Item>& item : items) {
+        const auto* event = dynamic_cast<const outlook::AppointmentItem*>(item.get());
         if (!event)
             continue;
         const QDateTime start = event->start();

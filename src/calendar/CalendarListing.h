@@ -4,7 +4,9 @@
 
 #include <QString>
 
+namespace outlook {
 class Items;
+} // namespace outlook
 
 // Which events the calendar list shows for a date text and a horizon of
 // days, and their lines in display order.
@@ -14,6 +16,6 @@ namespace CalendarListing {
 // form) or on the horizon's further days, from 12:00 AM of the first to
 // 11:59 PM of the last, sorted. Empty when the text is not a date, and with
 // a horizon of 0 or less, whose range ends before it starts.
-PairedList fill(const Items& items, const QString& dateText, int windowDays);
+PairedList fill(const outlook::Items& items, const QString& dateText, int windowDays);
 
 } // namespace CalendarListing

@@ -105,7 +105,7 @@ void CalendarPane::tellFailure(const std::exception& error)
 void CalendarPane::FillCalendarList()
 {
     m_view->clear();
-    Folder* folder = m_session.calendarFolder();
+    outlook::Folder* folder = m_session.calendarFolder();
     if (!folder)
         return;
     try {
@@ -248,24 +248,24 @@ bool CalendarPane::hasSelection() const
     return m_view->selectedEntryId().has_value();
 }
 
-std::shared_ptr<AppointmentItem> CalendarPane::selectedEvent() const
+std::shared_ptr<outlook::AppointmentItem> CalendarPane::selectedEvent() const
 {
     const std::optional<QString> entryId = m_view->selectedEntryId();
     if (!entryId)
         return nullptr;
     if (!m_session.nameSpace())
-        throw OutlookError(QStringLiteral("There is no open store."));
-    auto event = std::dynamic_pointer_cast<AppointmentItem>(
+        throw outlook::OutlookError(QStringLiteral("There is no open store."));
+    auto event = std::dynamic_pointer_cast<outlook::AppointmentItem>(
         m_session.nameSpace()->getItemFromID(*entryId, m_session.calendarStoreId()));
     if (!event)
-        throw OutlookError(QStringLiteral("The selected item is not a calendar event."));
+        throw outlook::OutlookError(QStringLiteral("The selected item is not a calendar event."));
     return event;
 }
 
-void CalendarPane::runOnSelected(const std::function<void(AppointmentItem&)>& action)
+void CalendarPane::runOnSelected(const std::function<void(outlook::AppointmentItem&)>& action)
 {
     try {
-        if (const std::shared_ptr<AppointmentItem> event = selectedEvent())
+        if (const std::shared_ptr<outlook::AppointmentItem> event = selectedEvent())
             action(*event);
     } catch (const std::exception& error) {
         tellFailure(error);
@@ -286,14 +286,14 @@ void CalendarPane::deleteSelectedEvent()
 
 void CalendarPane::ShowAppt()
 {
-    runOnSelected([this](AppointmentItem& event) {
+    runOnSelected([this](outlook::AppointmentItem& event) {
         m_session.application()->displayItem(event.shared_from_this());
     });
 }
 
 void CalendarPane::PrintAppt()
 {
-    runOnSelected([this](AppointmentItem& event) {
+    runOnSelected([this](outlook::AppointmentItem& event) {
         m_session.application()->printOut(event.shared_from_this());
     });
 }
@@ -309,7 +309,7 @@ void CalendarPane::DeleteAppt()
         return;
     }
     bool deleted = false;
-    runOnSelected([&deleted](AppointmentItem& event) {
+    runOnSelected([&deleted](outlook::AppointmentItem& event) {
         event.Delete();
         deleted = true;
     });

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 
+namespace outlook {
 class AppointmentItem;
+} // namespace outlook
 class MainForm;
 struct MainFormControls;
 class OutlookSession;
@@ -94,9 +96,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::shared_ptr<AppointmentItem> selectedEvent() const;
+    std::shared_ptr<outlook::AppointmentItem> selectedEvent() const;
     bool hasSelection() const;
-    void runOnSelected(const std::function<void(AppointmentItem&)>& action);
+    void runOnSelected(const std::function<void(outlook::AppointmentItem&)>& action);
     void checkEdits();
     void tellFailure(const std::exception& error);
 

@@ -144,17 +144,18 @@ void ContactLinks::showListingCaptions()
 void ContactLinks::NewTask(bool plain)
 {
     const QString heading = QStringLiteral("Creating a new task");
-    const QString file = templateFile(K::TasksTemplateFile, Templates::activity());
-    std::shared_ptr<TaskItem> task;
+    const QString file = templateFile(K::TasksTemplateFile, outlook::Templates::activity());
+    std::shared_ptr<outlook::TaskItem> task;
     try {
         if (!m_session.application())
-            throw OutlookError(QStringLiteral("There is no open store."));
+            throw outlook::OutlookError(QStringLiteral("There is no open store."));
         // An item made from a template lives in memory only: until the person
         // saves it in its window, nothing of it is in the store.
-        task = std::dynamic_pointer_cast<TaskItem>(
+        task = std::dynamic_pointer_cast<outlook::TaskItem>(
             m_session.application()->createItemFromTemplate(file, m_session.tasksFolder()));
         if (!task)
-            throw OutlookError(QStringLiteral("The template \"%1\" holds no task.").arg(file));
+            throw outlook::OutlookError(
+                QStringLiteral("The template \"%1\" holds no task.").arg(file));
     } catch (const std::exception& error) {
         qCWarning(lcContactLinks) << "no task from" << file << ":" << error.what();
         tellNotShown(heading, QStringLiteral("Kestrova cannot make a new task from the template "
@@ -177,15 +178,15 @@ void ContactLinks::NewTask(bool plain)
 void ContactLinks::NewAppt(bool plain)
 {
     const QString heading = QStringLiteral("Creating a new calendar event");
-    const QString file = templateFile(K::CalendarTemplateFile, Templates::appointment());
-    std::shared_ptr<AppointmentItem> event;
+    const QString file = templateFile(K::CalendarTemplateFile, outlook::Templates::appointment());
+    std::shared_ptr<outlook::AppointmentItem> event;
     try {
         if (!m_session.application())
-            throw OutlookError(QStringLiteral("There is no open store."));
-        event = std::dynamic_pointer_cast<AppointmentItem>(
+            throw outlook::OutlookError(QStringLiteral("There is no open store."));
+        event = std::dynamic_pointer_cast<outlook::AppointmentItem>(
             m_session.application()->createItemFromTemplate(file, m_session.calendarFolder()));
         if (!event)
-            throw OutlookError(
+            throw outlook::OutlookError(
                 QStringLiteral("The template \"%1\" holds no calendar event.").arg(file));
     } catch (const std::exception& error) {
         qCWarning(lcContactLinks) << "no event from" << file << ":" << error.what();
@@ -222,7 +223,7 @@ void ContactLinks::fillContactTasks()
     m_tasks.clearList();
     PairedList list;
     try {
-        if (Folder* folder = m_session.tasksFolder())
+        if (outlook::Folder* folder = m_session.tasksFolder())
             list = ContactMatch::tasksOf(folder->items(), text, Clock::today());
     } catch (const std::exception& error) {
         qCWarning(lcContactLinks) << "contact's tasks not listed:" << error.what();
@@ -238,7 +239,7 @@ void ContactLinks::fillContactEvents()
     m_calendar.clearList();
     PairedList list;
     try {
-        if (Folder* folder = m_session.calendarFolder())
+        if (outlook::Folder* folder = m_session.calendarFolder())
             list = ContactMatch::eventsOf(folder->items(), text);
     } catch (const std::exception& error) {
         qCWarning(lcContactLinks) << "contact's events not listed:" << error.what();

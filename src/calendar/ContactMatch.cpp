@@ -29,13 +29,13 @@ bool matches(const QString& subject, const QString& searchText)
     return subject.contains(searchText, Qt::CaseSensitive);
 }
 
-PairedList tasksOf(const Items& items, const QString& searchText, const QDate& today)
+PairedList tasksOf(const outlook::Items& items, const QString& searchText, const QDate& today)
 {
     PairedList list;
     if (!isSelected(searchText))
         return list;
-    for (const std::shared_ptr<Item>& item : items) {
-        const auto* task = dynamic_cast<const TaskItem*>(item.get());
+    for (const std::shared_ptr<outlook::Item>& item : items) {
+        const auto* task = dynamic_cast<const outlook::TaskItem*>(item.get());
         if (!task || !matches(task->subject(), searchText))
             continue;
         list.add(
@@ -46,13 +46,13 @@ PairedList tasksOf(const Items& items, const QString& searchText, const QDate& t
     return list;
 }
 
-PairedList eventsOf(const Items& items, const QString& searchText)
+PairedList eventsOf(const outlook::Items& items, const QString& searchText)
 {
     PairedList list;
     if (!isSelected(searchText))
         return list;
-    for (const std::shared_ptr<Item>& item : items) {
-        const auto* event = dynamic_cast<const AppointmentItem*>(item.get());
+    for (const std::shared_ptr<outlook::Item>& item : items) {
+        const auto* event = dynamic_cast<const outlook::AppointmentItem*>(item.get());
         if (!event || !matches(event->subject(), searchText))
             continue;
         list.add(PlannerForms::contactEventLine(event->start(), event->subject()),

@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QString>
 
+namespace outlook {
 class Items;
+} // namespace outlook
 
 // How tasks and events are tied to a contact: by text alone. A new item for
 // a contact gets a subject starting with the contact's link prefix, and a
@@ -27,10 +29,10 @@ bool matches(const QString& subject, const QString& searchText);
 
 // Every task of items whose subject matches, whatever its status or due
 // date, in the task list's lines and order.
-PairedList tasksOf(const Items& items, const QString& searchText, const QDate& today);
+PairedList tasksOf(const outlook::Items& items, const QString& searchText, const QDate& today);
 
 // Every event of items whose subject matches, whatever its date, each line
 // with its date, time and subject, sorted.
-PairedList eventsOf(const Items& items, const QString& searchText);
+PairedList eventsOf(const outlook::Items& items, const QString& searchText);
 
 } // namespace ContactMatch

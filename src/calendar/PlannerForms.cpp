@@ -95,7 +95,7 @@ QString importanceText(int importance)
 
 QString taskLine(int importance, const QDateTime& due, const QString& subject, const QDate& today)
 {
-    const bool noDue = !due.isValid() || due.date() == TaskItem::noDate().date();
+    const bool noDue = !due.isValid() || due.date() == outlook::TaskItem::noDate().date();
     return importanceText(importance) + QLatin1Char('\t') +
            yearMonthDay(noDue ? today : due.date()) + TwoSpaces + subject;
 }
@@ -130,7 +130,7 @@ QDate parseDate(const QString& text)
     }
     if (date.isValid())
         return date;
-    const QDateTime moment = ItemFilter::parseDateTime(trimmed);
+    const QDateTime moment = outlook::ItemFilter::parseDateTime(trimmed);
     return moment.isValid() ? moment.date() : QDate();
 }
 

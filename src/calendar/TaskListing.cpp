@@ -19,23 +19,23 @@ double horizonDay(const QDateTime& now, double windowDays)
 
 bool withinHorizon(const QDateTime& due, double horizonDay)
 {
-    if (!due.isValid() || due.date() == TaskItem::noDate().date())
+    if (!due.isValid() || due.date() == outlook::TaskItem::noDate().date())
         return true;
     // A due date is a whole day: a task due on the horizon day is listed
     // whatever time its file gives.
     return double(due.date().toJulianDay()) <= horizonDay;
 }
 
-PairedList fill(const Items& items, int code, const QDateTime& now, double windowDays)
+PairedList fill(const outlook::Items& items, int code, const QDateTime& now, double windowDays)
 {
     PairedList list;
-    Items chosen = items;
+    outlook::Items chosen = items;
     if (const std::optional<QString> filter = TaskStatus::filter(code))
         chosen = items.restrict(*filter);
     const double horizon = horizonDay(now, windowDays);
     const QDate today = now.date();
-    for (const std::shared_ptr<Item>& item : chosen) {
-        const auto* task = dynamic_cast<const TaskItem*>(item.get());
+    for (const std::shared_ptr<outlook::Item>& item : chosen) {
+        const auto* task = dynamic_cast<const outlook::TaskItem*>(item.get());
         if (!task) {
             qCDebug(lcTaskListing) << "not a task:" << item->fileName();
             continue;

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 
+namespace outlook {
 class Items;
+} // namespace outlook
 
 // Which tasks the task list shows for a status and a horizon of days, and
 // their lines in display order.
@@ -21,6 +23,6 @@ bool withinHorizon(const QDateTime& due, double horizonDay);
 
 // The tasks of items for a status code (TaskStatus), inside the horizon,
 // sorted. Items that are not tasks are left out.
-PairedList fill(const Items& items, int code, const QDateTime& now, double windowDays);
+PairedList fill(const outlook::Items& items, int code, const QDateTime& now, double windowDays);
 
 } // namespace TaskListing

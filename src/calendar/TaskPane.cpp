@@ -115,7 +115,7 @@ void TaskPane::LoadTaskStatusList()
 void TaskPane::FillTaskList(int code)
 {
     m_view->clear();
-    Folder* folder = m_session.tasksFolder();
+    outlook::Folder* folder = m_session.tasksFolder();
     if (!folder)
         return;
     try {
@@ -193,24 +193,24 @@ bool TaskPane::hasSelection() const
     return m_view->selectedEntryId().has_value();
 }
 
-std::shared_ptr<TaskItem> TaskPane::selectedTask() const
+std::shared_ptr<outlook::TaskItem> TaskPane::selectedTask() const
 {
     const std::optional<QString> entryId = m_view->selectedEntryId();
     if (!entryId)
         return nullptr;
     if (!m_session.nameSpace())
-        throw OutlookError(QStringLiteral("There is no open store."));
-    auto task = std::dynamic_pointer_cast<TaskItem>(
+        throw outlook::OutlookError(QStringLiteral("There is no open store."));
+    auto task = std::dynamic_pointer_cast<outlook::TaskItem>(
         m_session.nameSpace()->getItemFromID(*entryId, m_session.tasksStoreId()));
     if (!task)
-        throw OutlookError(QStringLiteral("The selected item is not a task."));
+        throw outlook::OutlookError(QStringLiteral("The selected item is not a task."));
     return task;
 }
 
-void TaskPane::runOnSelected(const std::function<void(TaskItem&)>& action)
+void TaskPane::runOnSelected(const std::function<void(outlook::TaskItem&)>& action)
 {
     try {
-        if (const std::shared_ptr<TaskItem> task = selectedTask())
+        if (const std::shared_ptr<outlook::TaskItem> task = selectedTask())
             action(*task);
     } catch (const std::exception& error) {
         // The task may have gone since the list was filled (deleted in its
@@ -233,20 +233,22 @@ void TaskPane::deleteSelectedTask()
 
 void TaskPane::ShowTask()
 {
-    runOnSelected(
-        [this](TaskItem& task) { m_session.application()->displayItem(task.shared_from_this()); });
+    runOnSelected([this](outlook::TaskItem& task) {
+        m_session.application()->displayItem(task.shared_from_this());
+    });
 }
 
 void TaskPane::PrintTask()
 {
-    runOnSelected(
-        [this](TaskItem& task) { m_session.application()->printOut(task.shared_from_this()); });
+    runOnSelected([this](outlook::TaskItem& task) {
+        m_session.application()->printOut(task.shared_from_this());
+    });
 }
 
 void TaskPane::CompleteTask()
 {
     bool done = false;
-    runOnSelected([&done](TaskItem& task) {
+    runOnSelected([&done](outlook::TaskItem& task) {
         task.markComplete();
         // The object model's items are copies: the change reaches the
         // folder (and the refreshed list) only when saved.
@@ -268,7 +270,7 @@ void TaskPane::DeleteTask()
         return;
     }
     bool deleted = false;
-    runOnSelected([&deleted](TaskItem& task) {
+    runOnSelected([&deleted](outlook::TaskItem& task) {
         task.Delete();
         deleted = true;
     });

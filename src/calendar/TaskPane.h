@@ -11,7 +11,9 @@ struct MainFormControls;
 class OutlookSession;
 class PairedList;
 class PairedListView;
+namespace outlook {
 class TaskItem;
+} // namespace outlook
 
 // The Tasks pane: the status drop-down, the task list of the tasks folder
 // narrowed by status and horizon, and the commands on the selected task
@@ -72,9 +74,9 @@ public:
 private:
     // The selected row's task; nullptr when no row is selected. Throws
     // OutlookError when the task cannot be found.
-    std::shared_ptr<TaskItem> selectedTask() const;
+    std::shared_ptr<outlook::TaskItem> selectedTask() const;
     bool hasSelection() const;
-    void runOnSelected(const std::function<void(TaskItem&)>& action);
+    void runOnSelected(const std::function<void(outlook::TaskItem&)>& action);
     void checkEdits();
     void tellFailure(const std::exception& error);
 

@@ -109,13 +109,13 @@ int calendarCommand(const QStringList& arguments)
     if (date.isEmpty())
         date = DateForms::shortDate(Clock::today());
 
-    PimStore pim(root);
+    outlook::PimStore pim(root);
     PairedList list;
     try {
-        const Items items = folderFromPath(pim, path)->items();
+        const outlook::Items items = folderFromPath(pim, path)->items();
         list = byContact ? ContactMatch::eventsOf(items, contact)
                          : CalendarListing::fill(items, date, *days);
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;
     }

@@ -108,11 +108,11 @@ int contactsCommand(const QStringList& arguments)
         // The folder must resolve before the old cache is given up.
         if (!readableStoreRoot(root, QStringLiteral("contacts: ")))
             return Failure;
-        PimStore pim(root);
+        outlook::PimStore pim(root);
         try {
-            Folder* folder = folderFromPath(pim, path);
+            outlook::Folder* folder = folderFromPath(pim, path);
             cache.build(folder, &OutlookSession::contactKeyOf);
-        } catch (const OutlookError& error) {
+        } catch (const outlook::OutlookError& error) {
             complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));
             return Failure;
         }

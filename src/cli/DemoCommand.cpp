@@ -66,17 +66,17 @@ int wrongUsage(const QString& problem)
     return usageError("demo", problem, usage());
 }
 
-QString plural(ItemKind kind, int count)
+QString plural(outlook::ItemKind kind, int count)
 {
-    const char* one = kind == ItemKind::Contact       ? "contact"
-                      : kind == ItemKind::Task        ? "task"
-                      : kind == ItemKind::Appointment ? "event"
-                      : kind == ItemKind::Mail        ? "message"
-                                                      : "journal entry";
+    const char* one = kind == outlook::ItemKind::Contact       ? "contact"
+                      : kind == outlook::ItemKind::Task        ? "task"
+                      : kind == outlook::ItemKind::Appointment ? "event"
+                      : kind == outlook::ItemKind::Mail        ? "message"
+                                                               : "journal entry";
     const QString word = QLatin1String(one);
-    return count == 1                  ? word
-           : kind == ItemKind::Journal ? QStringLiteral("journal entries")
-                                       : word + QLatin1Char('s');
+    return count == 1                           ? word
+           : kind == outlook::ItemKind::Journal ? QStringLiteral("journal entries")
+                                                : word + QLatin1Char('s');
 }
 
 // Big runs tell how far they are: on a terminal in one line that keeps
@@ -84,12 +84,12 @@ QString plural(ItemKind kind, int count)
 demo::Progress progressReport(const demo::Counts& counts)
 {
     int total = 0;
-    for (const ItemKind kind : demo::allKinds)
+    for (const outlook::ItemKind kind : demo::allKinds)
         total += counts.of(kind);
     if (total < 2000)
         return {};
     const bool terminal = isatty(fileno(stderr));
-    return [terminal](ItemKind kind, int done, int all) {
+    return [terminal](outlook::ItemKind kind, int done, int all) {
         if (!terminal && done % 2500 != 0 && done != all)
             return;
         const QByteArray line =
@@ -107,16 +107,16 @@ int addNotes(const QString& root, const QString& notesPath, int count, quint64 s
 {
     std::vector<DemoNotes::Owner> owners;
     try {
-        PimStore store(root);
-        const Items items = store.folders(QStringLiteral("Personal Folders"))
-                                ->folders(QStringLiteral("Contacts"))
-                                ->items();
+        outlook::PimStore store(root);
+        const outlook::Items items = store.folders(QStringLiteral("Personal Folders"))
+                                         ->folders(QStringLiteral("Contacts"))
+                                         ->items();
         for (const auto& item : items) {
-            const auto& contact = static_cast<const ContactItem&>(*item);
+            const auto& contact = static_cast<const outlook::ContactItem&>(*item);
             owners.push_back({OutlookSession::contactKeyOf(contact.entryId()),
                               contact.companyName(), contact.fileAs()});
         }
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         complain(error.message());
         return -1;
     }
@@ -200,7 +200,7 @@ int demoCommand(const QStringList& arguments)
     std::vector<demo::Filled> filled;
     try {
         filled = demo::fill(root, generator, counts, progressReport(counts));
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         complain(error.message());
         return Failure;
     }

@@ -38,18 +38,18 @@ int wrongUsage(const QString& problem)
     return usageError("items", problem, usage());
 }
 
-const char* kindName(ItemKind kind)
+const char* kindName(outlook::ItemKind kind)
 {
     switch (kind) {
-    case ItemKind::Contact:
+    case outlook::ItemKind::Contact:
         return "contact";
-    case ItemKind::Task:
+    case outlook::ItemKind::Task:
         return "task";
-    case ItemKind::Appointment:
+    case outlook::ItemKind::Appointment:
         return "appointment";
-    case ItemKind::Mail:
+    case outlook::ItemKind::Mail:
         return "mail";
-    case ItemKind::Journal:
+    case outlook::ItemKind::Journal:
         return "journal";
     }
     return "item";
@@ -81,18 +81,18 @@ int itemsCommand(const QStringList& arguments)
     if (!readableStoreRoot(root, QStringLiteral("\"%1\": ").arg(path)))
         return Failure;
 
-    PimStore pim(root);
-    Items items;
+    outlook::PimStore pim(root);
+    outlook::Items items;
     try {
         items = folderFromPath(pim, path)->items();
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;
     }
     QString out;
-    for (const std::shared_ptr<Item>& item : items) {
-        const auto* contact = item->kind() == ItemKind::Contact
-                                  ? static_cast<const ContactItem*>(item.get())
+    for (const std::shared_ptr<outlook::Item>& item : items) {
+        const auto* contact = item->kind() == outlook::ItemKind::Contact
+                                  ? static_cast<const outlook::ContactItem*>(item.get())
                                   : nullptr;
         out += item->entryId() + QLatin1Char('\t') + QLatin1String(kindName(item->kind())) +
                QLatin1Char('\t') + escaped(contact ? contact->fileAs() : item->subject()) +

@@ -102,13 +102,13 @@ int tasksCommand(const QStringList& arguments)
         days = SettingValues::leadingNumber(
             ReadSetting(K::App::Main, K::Section::Main, K::TaskWindowDays, QStringLiteral("5")));
 
-    PimStore pim(root);
+    outlook::PimStore pim(root);
     PairedList list;
     try {
-        const Items items = folderFromPath(pim, path)->items();
+        const outlook::Items items = folderFromPath(pim, path)->items();
         list = byContact ? ContactMatch::tasksOf(items, contact, Clock::today())
                          : TaskListing::fill(items, code, Clock::now(), *days);
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;
     }

@@ -115,7 +115,7 @@ void ContactCommands::runNewContact(bool fromSameCompany)
     createContact(*values);
 }
 
-void ContactCommands::fill(ContactItem& item, const NewContactValues& v) const
+void ContactCommands::fill(outlook::ContactItem& item, const NewContactValues& v) const
 {
     item.setFullName(v.fullName);
     item.setCompanyName(v.companyName);
@@ -146,17 +146,18 @@ void ContactCommands::fill(ContactItem& item, const NewContactValues& v) const
 
 bool ContactCommands::createContact(const NewContactValues& values)
 {
-    std::shared_ptr<ContactItem> contact;
+    std::shared_ptr<outlook::ContactItem> contact;
     try {
-        Folder* folder = m_session.contactsFolder();
-        Application* application = m_session.application();
+        outlook::Folder* folder = m_session.contactsFolder();
+        outlook::Application* application = m_session.application();
         if (!folder || !application)
-            throw OutlookError(QStringLiteral("There is no contacts folder to put it in."));
+            throw outlook::OutlookError(
+                QStringLiteral("There is no contacts folder to put it in."));
         const QString templatePath = contactTemplate();
-        contact = std::dynamic_pointer_cast<ContactItem>(
+        contact = std::dynamic_pointer_cast<outlook::ContactItem>(
             application->createItemFromTemplate(templatePath, folder));
         if (!contact)
-            throw OutlookError(
+            throw outlook::OutlookError(
                 QStringLiteral("The template \"%1\" is not a contact.").arg(templatePath));
         fill(*contact, values);
         contact->save();
@@ -212,7 +213,7 @@ void ContactCommands::printContact()
         return;
     }
     try {
-        const std::shared_ptr<ContactItem> contact =
+        const std::shared_ptr<outlook::ContactItem> contact =
             m_session.openContactItem(m_current.contactKey);
         m_session.application()->printOut(contact);
     } catch (const std::exception& error) {
@@ -246,7 +247,7 @@ void ContactCommands::deleteSelectedContact()
 
     // The contact goes first and its cache record only after it: a contact
     // that cannot be deleted must stay in the list it is in.
-    std::shared_ptr<ContactItem> contact;
+    std::shared_ptr<outlook::ContactItem> contact;
     try {
         contact = m_session.openContactItem(parsed.contactKey);
     } catch (const std::exception& error) {

@@ -4,7 +4,9 @@
 #include <QString>
 #include <memory>
 
+namespace outlook {
 class ContactItem;
+} // namespace outlook
 class ContactsPane;
 class CurrentContact;
 class DetailsPane;
@@ -53,7 +55,7 @@ public:
 
 private:
     void runNewContact(bool fromSameCompany);
-    void fill(ContactItem& item, const NewContactValues& values) const;
+    void fill(outlook::ContactItem& item, const NewContactValues& values) const;
     void selectByFileAs(const QString& fileAs);
     void checkEdits();
     void tell(const QString& heading, const QString& message);

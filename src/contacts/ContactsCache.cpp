@@ -210,7 +210,7 @@ QString ContactsCache::momentKey(const QDateTime& moment)
     return numberKey(days);
 }
 
-void ContactsCache::build(Folder* folder,
+void ContactsCache::build(outlook::Folder* folder,
                           const std::function<QString(const QString& entryId)>& contactKeyOf,
                           const std::function<void(const QString& text)>& progress)
 {
@@ -219,7 +219,7 @@ void ContactsCache::build(Folder* folder,
     if (openCache(m_path, file, true) != records::Ok || !file->isWritable())
         return;
 
-    Items items;
+    outlook::Items items;
     try {
         if (folder)
             items = folder->items();
@@ -240,7 +240,7 @@ void ContactsCache::build(Folder* folder,
                 progress(continuingText(count));
         }
         try {
-            const auto contact = std::dynamic_pointer_cast<ContactItem>(items.item(j));
+            const auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(items.item(j));
             if (!contact)
                 continue;
             const QString fileAs = contact->fileAs();

@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+namespace outlook {
 class Folder;
+} // namespace outlook
 
 // The contact identity string: two-digit key length, contact key, two-digit
 // company length, company name ("06ABC12304Acme"). Lengths count characters
@@ -82,7 +84,8 @@ public:
     // EntryID into the contact key. Items that fail, have no File As or whose
     // key has no identity string are left out. Nothing is walked when the
     // file cannot be made writable.
-    void build(Folder* folder, const std::function<QString(const QString& entryId)>& contactKeyOf,
+    void build(outlook::Folder* folder,
+               const std::function<QString(const QString& entryId)>& contactKeyOf,
                const std::function<void(const QString& text)>& progress = {});
 
     // Every record in record-key order; builds nothing. Empty when the file

@@ -207,7 +207,7 @@ void ContactsPane::showProgress(const QString& text)
 
 void ContactsPane::buildContactsCache()
 {
-    Folder* folder = m_session.contactsFolder();
+    outlook::Folder* folder = m_session.contactsFolder();
     if (!folder)
         return;
     try {
@@ -358,8 +358,9 @@ void ContactsPane::contactSelected()
     try {
         ContactIdentity parsed;
         if (!ContactIdentity::parse(identity, parsed))
-            throw OutlookError(QStringLiteral("\"%1\" is no contact identity.").arg(identity));
-        std::shared_ptr<ContactItem> item = m_session.openContactItem(parsed.contactKey);
+            throw outlook::OutlookError(
+                QStringLiteral("\"%1\" is no contact identity.").arg(identity));
+        std::shared_ptr<outlook::ContactItem> item = m_session.openContactItem(parsed.contactKey);
         // Everything is read before anything changes: a contact that fails
         // half-way leaves the current contact as it was.
         m_current.set(CurrentContact::read(
@@ -385,7 +386,8 @@ void ContactsPane::popupPropertiesForm()
     if (!m_current.isSet())
         return;
     try {
-        std::shared_ptr<ContactItem> item = m_session.openContactItem(m_current.contactKey);
+        std::shared_ptr<outlook::ContactItem> item =
+            m_session.openContactItem(m_current.contactKey);
         m_session.application()->displayItem(item);
     } catch (const std::exception& error) {
         qCDebug(lcContacts) << "contact not shown:" << error.what();
@@ -409,7 +411,7 @@ void ContactsPane::toggleContactsFolder()
 
     m_details.commitPendingEdit();
     try {
-        Folder* folder = m_session.resolveFolderPath(path);
+        outlook::Folder* folder = m_session.resolveFolderPath(path);
         QString prefix;
         if (!m_session.computeEntryIdPrefix(folder, prefix))
             return;

@@ -4,8 +4,8 @@
 #include "platform/outlook/ContactItem.h"
 
 ContactValues CurrentContact::read(const QString& contactKey, const QString& identityCompany,
-                                   std::shared_ptr<ContactItem> item, const QString& searchFileAs,
-                                   const QString& linkCompany)
+                                   std::shared_ptr<outlook::ContactItem> item,
+                                   const QString& searchFileAs, const QString& linkCompany)
 {
     ContactValues v;
     v.contactKey = contactKey;

@@ -4,7 +4,9 @@
 #include <QString>
 #include <memory>
 
+namespace outlook {
 class ContactItem;
+} // namespace outlook
 
 // What the program knows of the selected contact: its key and item, and
 // the values taken from the item at selection.
@@ -12,7 +14,7 @@ struct ContactValues
 {
     QString contactKey;
     QString identityCompany; // the company kept in the identity string
-    std::shared_ptr<ContactItem> item;
+    std::shared_ptr<outlook::ContactItem> item;
     QString fileAs;
     QString contactSearchText; // what contact-linked tasks and events are matched by
     QString fullName;
@@ -39,8 +41,8 @@ public:
     // The values of a contact as selection takes them from its item, with
     // the settings "SearchFileAs" and "LinkCompany" as read at selection.
     static ContactValues read(const QString& contactKey, const QString& identityCompany,
-                              std::shared_ptr<ContactItem> item, const QString& searchFileAs,
-                              const QString& linkCompany);
+                              std::shared_ptr<outlook::ContactItem> item,
+                              const QString& searchFileAs, const QString& linkCompany);
 
     // The item's File As, unless "SearchFileAs" is not "Yes" and
     // "LinkCompany" is "Yes": then the company name.

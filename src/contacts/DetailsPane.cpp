@@ -103,7 +103,7 @@ void DetailsPane::ShowContactInfoNow()
     ShowContactInfoNow(nullptr);
 }
 
-void DetailsPane::ShowContactInfoNow(const std::shared_ptr<ContactItem>& opened)
+void DetailsPane::ShowContactInfoNow(const std::shared_ptr<outlook::ContactItem>& opened)
 {
     // Nothing selected (an empty list): the pane keeps what the reload put
     // there, such as "No Contacts Found!".
@@ -113,7 +113,7 @@ void DetailsPane::ShowContactInfoNow(const std::shared_ptr<ContactItem>& opened)
     m_c.businessAddress->clear();
     try {
         m_current.item = opened ? opened : m_session.openContactItem(m_current.contactKey);
-        const ContactItem& item = *m_current.item;
+        const outlook::ContactItem& item = *m_current.item;
         m_current.fileAs = item.fileAs();
         m_c.txtJobTitle->setText(m_current.jobTitle);
         m_c.txtCompany->setPlainText(item.companyName());
@@ -136,7 +136,7 @@ void DetailsPane::ShowContactInfoNow(const std::shared_ptr<ContactItem>& opened)
         QLineEdit* const phones[] = {m_c.homePhone, m_c.businessPhone, m_c.cellPhone,
                                      m_c.businessTwo};
         for (int i = 0; i < 4; ++i)
-            if (ContactItem::isTelephoneProperty(choices.value(i)))
+            if (outlook::ContactItem::isTelephoneProperty(choices.value(i)))
                 phones[i]->setText(item.telephone(choices.value(i)));
     } catch (const std::exception& error) {
         qCDebug(lcDetails) << "contact not shown:" << error.what();
@@ -268,14 +268,14 @@ QString DetailsPane::phoneChoiceOf(const QWidget* box) const
         if (phones[i] != box)
             continue;
         const QString choice = phoneChoices().value(i);
-        return ContactItem::isTelephoneProperty(choice) ? choice : QString();
+        return outlook::ContactItem::isTelephoneProperty(choice) ? choice : QString();
     }
     return QString();
 }
 
 // ------------------------------------------------------------------ writing
 
-bool DetailsPane::writeBox(QWidget* box, ContactItem& item)
+bool DetailsPane::writeBox(QWidget* box, outlook::ContactItem& item)
 {
     const QString text = textOf(box);
     if (box == m_c.txtJobTitle) {
@@ -329,7 +329,7 @@ bool DetailsPane::writeBox(QWidget* box, ContactItem& item)
     return false; // the company box, or a phone box connected to nothing
 }
 
-bool DetailsPane::UpdateThisField(QWidget* box, ContactItem& item)
+bool DetailsPane::UpdateThisField(QWidget* box, outlook::ContactItem& item)
 {
     if (markListStale)
         markListStale();

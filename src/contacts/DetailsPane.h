@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+namespace outlook {
 class ContactItem;
+} // namespace outlook
 class CurrentContact;
 class MainForm;
 struct MainFormControls;
@@ -33,7 +35,7 @@ public:
     void ShowContactInfoNow();
     // The same with the contact's item just opened by the selection, so a
     // large folder is not searched twice for it.
-    void ShowContactInfoNow(const std::shared_ptr<ContactItem>& opened);
+    void ShowContactInfoNow(const std::shared_ptr<outlook::ContactItem>& opened);
 
     // Reads the phone boxes' captions and which number each box shows; on
     // each activation, so the preferences' changes arrive.
@@ -49,7 +51,7 @@ public:
     // the box's text and the contact is saved. In fill-in mode (a new
     // contact being filled) nothing is saved. A failing save tells the user
     // and leaves the text in the box. False when the write failed.
-    bool UpdateThisField(QWidget* box, ContactItem& item);
+    bool UpdateThisField(QWidget* box, outlook::ContactItem& item);
     void setFillInMode(bool on) { m_fillIn = on; }
     bool fillInMode() const { return m_fillIn; }
 
@@ -105,7 +107,7 @@ private:
     Option chosenOption() const;
     void showEmailKind(int row);
     void setAddressBoxWhite();
-    bool writeBox(QWidget* box, ContactItem& item);
+    bool writeBox(QWidget* box, outlook::ContactItem& item);
 
     MainForm& m_form;
     MainFormControls& m_c;

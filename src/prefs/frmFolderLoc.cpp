@@ -158,13 +158,13 @@ void frmFolderLoc::loadFromSettings()
         m_custom->setChecked(true);
 }
 
-void frmFolderLoc::listFolders(Folder* parent)
+void frmFolderLoc::listFolders(outlook::Folder* parent)
 {
     m_folderList->clear();
-    PimStore* names = m_session ? m_session->nameSpace() : nullptr;
+    outlook::PimStore* names = m_session ? m_session->nameSpace() : nullptr;
     const int count = parent ? parent->folderCount() : (names ? names->folderCount() : 0);
     for (int i = 1; i <= count; ++i) {
-        Folder* folder = parent ? parent->folder(i) : names->folder(i);
+        outlook::Folder* folder = parent ? parent->folder(i) : names->folder(i);
         auto* row = new QListWidgetItem(folder->name());
         row->setData(Qt::UserRole, i);
         m_folderList->addItem(row);
@@ -174,7 +174,7 @@ void frmFolderLoc::listFolders(Folder* parent)
 
 void frmFolderLoc::browseFolders()
 {
-    PimStore* names = m_session ? m_session->nameSpace() : nullptr;
+    outlook::PimStore* names = m_session ? m_session->nameSpace() : nullptr;
     if (names && names->folderCount() > 0)
         listFolders(nullptr);
     m_browsing = nullptr;
@@ -189,7 +189,7 @@ void frmFolderLoc::openRow(QListWidgetItem* row)
         return;
     try {
         const int index = row->data(Qt::UserRole).toInt();
-        Folder* folder =
+        outlook::Folder* folder =
             m_browsing ? m_browsing->folder(index) : m_session->nameSpace()->folder(index);
         m_folderPath->setText(m_folderPath->text() + m_separator + folder->name());
         if (folder->folderCount() == 0) {
@@ -219,7 +219,7 @@ void frmFolderLoc::browseTemplate()
 
 bool frmFolderLoc::applyFolder(const QString& path)
 {
-    Folder* folder = m_session->resolveFolderPath(path);
+    outlook::Folder* folder = m_session->resolveFolderPath(path);
     if (m_kind == FolderKind::Contacts || m_kind == FolderKind::Contacts2) {
         // The folder is switched only once its identifiers are known to be
         // usable, so a refusal leaves the working folder and its prefix as

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+namespace outlook {
 class Folder;
+} // namespace outlook
 enum class FolderKind;
 class OutlookSession;
 class QCheckBox;
@@ -47,7 +49,7 @@ protected:
 private:
     void loadFromSettings();
     void openRow(QListWidgetItem* row);
-    void listFolders(Folder* parent);
+    void listFolders(outlook::Folder* parent);
     void failed(const QString& path);
     bool applyFolder(const QString& path);
     bool applyTemplate();
@@ -55,7 +57,7 @@ private:
     FolderKind m_kind;
     OutlookSession* m_session;
     bool m_startingUp;
-    Folder* m_browsing = nullptr; // null: the stores at the top
+    outlook::Folder* m_browsing = nullptr; // null: the stores at the top
     QString m_separator;
     bool m_succeeded = false;
     bool m_contactsChanged = false;

@@ -119,33 +119,34 @@ QString OutlookSession::contactKeyOf(const QString& entryId)
     return entryId.size() > LongEntryId ? entryId.mid(PrefixLength) : entryId;
 }
 
-Folder* OutlookSession::resolveFolderPath(const QString& path)
+outlook::Folder* OutlookSession::resolveFolderPath(const QString& path)
 {
     if (!m_namespace)
-        throw OutlookError(QStringLiteral("There is no open store."));
+        throw outlook::OutlookError(QStringLiteral("There is no open store."));
     return folderFromPath(*m_namespace, path);
 }
 
-bool OutlookSession::computeEntryIdPrefix(Folder* folder, QString& prefix)
+bool OutlookSession::computeEntryIdPrefix(outlook::Folder* folder, QString& prefix)
 {
     prefix.clear();
     QString entryId;
-    const Items items = folder->items();
+    const outlook::Items items = folder->items();
     if (items.count() == 0) {
         // An empty folder tells nothing about its identifiers: make one
         // contact to look at, and never leave it behind.
         const QString templatePath = AppPaths::dataFile(QStringLiteral("contact.oft"));
-        std::shared_ptr<Item> probe = m_application->createItemFromTemplate(templatePath, folder);
-        auto contact = std::dynamic_pointer_cast<ContactItem>(probe);
+        std::shared_ptr<outlook::Item> probe =
+            m_application->createItemFromTemplate(templatePath, folder);
+        auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(probe);
         if (!contact)
-            throw OutlookError(
+            throw outlook::OutlookError(
                 QStringLiteral("The template \"%1\" is not a contact.").arg(templatePath));
         contact->setFileAs(AppInfo::applicationName());
         contact->save();
         entryId = contact->entryId();
         try {
             contact->Delete();
-        } catch (const OutlookError& error) {
+        } catch (const outlook::OutlookError& error) {
             qCWarning(lcSession) << "could not remove the probe contact:" << error.message();
         }
         if (entryId.size() > TooLongEntryId) {
@@ -169,8 +170,8 @@ bool OutlookSession::computeEntryIdPrefix(Folder* folder, QString& prefix)
 bool OutlookSession::openApplication()
 {
     try {
-        auto application = std::make_unique<Application>(configuredStoreRoot());
-        PimStore* names = application->getNamespace(QStringLiteral("MAPI"));
+        auto application = std::make_unique<outlook::Application>(configuredStoreRoot());
+        outlook::PimStore* names = application->getNamespace(QStringLiteral("MAPI"));
         names->ensureDefaultStore();
         m_namespace = names;
         m_application = std::move(application);
@@ -211,7 +212,7 @@ OutlookSession::SetUpResult OutlookSession::outlookSetUp()
         if (path.isEmpty())
             return failureStep(kind, path);
         m_folders[std::size_t(kind)].path = path;
-        Folder* contacts = resolveFolderPath(path);
+        outlook::Folder* contacts = resolveFolderPath(path);
         QString prefix;
         if (!computeEntryIdPrefix(contacts, prefix))
             return SetUpResult::Stopped;
@@ -274,8 +275,8 @@ void OutlookSession::release()
     m_application.reset();
 }
 
-void OutlookSession::setContactsFolder(Folder* folder, FolderKind kind, const QString& path,
-                                       const QString& prefix)
+void OutlookSession::setContactsFolder(outlook::Folder* folder, FolderKind kind,
+                                       const QString& path, const QString& prefix)
 {
     m_folders[std::size_t(FolderKind::Contacts)] = {folder, folder->storeId(), path};
     m_prefix = prefix;
@@ -283,7 +284,7 @@ void OutlookSession::setContactsFolder(Folder* folder, FolderKind kind, const QS
     emit folderPathChanged(kind, path);
 }
 
-void OutlookSession::setFolder(FolderKind kind, Folder* folder, const QString& path)
+void OutlookSession::setFolder(FolderKind kind, outlook::Folder* folder, const QString& path)
 {
     if (kind == FolderKind::Contacts || kind == FolderKind::Contacts2) {
         setContactsFolder(folder, kind, path, m_prefix);
@@ -296,7 +297,7 @@ void OutlookSession::setFolder(FolderKind kind, Folder* folder, const QString& p
 bool OutlookSession::resolveContactsFolder()
 {
     const QString path = readPath(m_activeContactsKind);
-    Folder* folder = resolveFolderPath(path);
+    outlook::Folder* folder = resolveFolderPath(path);
     QString prefix;
     if (!computeEntryIdPrefix(folder, prefix))
         return false;
@@ -318,14 +319,14 @@ bool OutlookSession::resolveJournalFolder()
     return true;
 }
 
-std::shared_ptr<ContactItem> OutlookSession::openContactItem(const QString& contactKey)
+std::shared_ptr<outlook::ContactItem> OutlookSession::openContactItem(const QString& contactKey)
 {
     if (!m_namespace)
-        throw OutlookError(QStringLiteral("There is no open store."));
-    auto contact = std::dynamic_pointer_cast<ContactItem>(
+        throw outlook::OutlookError(QStringLiteral("There is no open store."));
+    auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(
         m_namespace->getItemFromID(m_prefix + contactKey, contactsStoreId()));
     if (!contact)
-        throw OutlookError(QStringLiteral("The item is not a contact."));
+        throw outlook::OutlookError(QStringLiteral("The item is not a contact."));
     return contact;
 }
 

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 
+namespace outlook {
 class Application;
 class ContactItem;
 class Folder;
 class PimStore;
+} // namespace outlook
 
 // The program's folders by what they hold. Contacts2 is the secondary
 // contacts folder the contact list can toggle to; it comes last because it
@@ -47,7 +49,7 @@ public:
     // One folder the program works on, as last resolved.
     struct FolderRecord
     {
-        Folder* folder = nullptr;
+        outlook::Folder* folder = nullptr;
         QString storeId;
         QString path;
     };
@@ -67,7 +69,7 @@ public:
     // "Store/Folder/Sub": the first name is a store, each further name a
     // folder of the one before. Throws OutlookError when no store is open, a
     // name is missing or the path has no "/".
-    Folder* resolveFolderPath(const QString& path);
+    outlook::Folder* resolveFolderPath(const QString& path);
 
     // Re-resolve one folder from its setting; each throws OutlookError when
     // the path does not resolve. The contacts folder answers false (after
@@ -80,7 +82,7 @@ public:
     bool resolveJournalFolder();
 
     // The contact of a contact key; throws OutlookError when it is gone.
-    std::shared_ptr<ContactItem> openContactItem(const QString& contactKey);
+    std::shared_ptr<outlook::ContactItem> openContactItem(const QString& contactKey);
     // A contact's key from its EntryID (the EntryID less the prefix).
     static QString contactKeyOf(const QString& entryId);
 
@@ -89,7 +91,7 @@ public:
     // Works out the folder's EntryID prefix, making and removing a
     // temporary contact in an empty folder. False (after the message) when
     // the folder's identifiers are too long for the program.
-    bool computeEntryIdPrefix(Folder* folder, QString& prefix);
+    bool computeEntryIdPrefix(outlook::Folder* folder, QString& prefix);
 
     // The three folder display commands.
     void displayContacts();
@@ -97,9 +99,9 @@ public:
     void displayJournal();
 
     // Make a folder the program's folder of a kind (the folder dialog's OK).
-    void setContactsFolder(Folder* folder, FolderKind kind, const QString& path,
+    void setContactsFolder(outlook::Folder* folder, FolderKind kind, const QString& path,
                            const QString& prefix);
-    void setFolder(FolderKind kind, Folder* folder, const QString& path);
+    void setFolder(FolderKind kind, outlook::Folder* folder, const QString& path);
 
     // The folder of a kind; both contacts kinds answer the active contacts
     // folder.
@@ -109,13 +111,13 @@ public:
                                                        : std::size_t(kind)];
     }
 
-    Application* application() const { return m_application.get(); }
-    PimStore* nameSpace() const { return m_namespace; }
-    Folder* contactsFolder() const { return folderRecord(FolderKind::Contacts).folder; }
-    Folder* tasksFolder() const { return folderRecord(FolderKind::Tasks).folder; }
-    Folder* calendarFolder() const { return folderRecord(FolderKind::Calendar).folder; }
-    Folder* inboxFolder() const { return folderRecord(FolderKind::Inbox).folder; }
-    Folder* journalFolder() const { return folderRecord(FolderKind::Journal).folder; }
+    outlook::Application* application() const { return m_application.get(); }
+    outlook::PimStore* nameSpace() const { return m_namespace; }
+    outlook::Folder* contactsFolder() const { return folderRecord(FolderKind::Contacts).folder; }
+    outlook::Folder* tasksFolder() const { return folderRecord(FolderKind::Tasks).folder; }
+    outlook::Folder* calendarFolder() const { return folderRecord(FolderKind::Calendar).folder; }
+    outlook::Folder* inboxFolder() const { return folderRecord(FolderKind::Inbox).folder; }
+    outlook::Folder* journalFolder() const { return folderRecord(FolderKind::Journal).folder; }
     QString contactsStoreId() const { return folderRecord(FolderKind::Contacts).storeId; }
     QString tasksStoreId() const { return folderRecord(FolderKind::Tasks).storeId; }
     QString calendarStoreId() const { return folderRecord(FolderKind::Calendar).storeId; }
@@ -147,8 +149,8 @@ private:
     QString readPath(FolderKind kind) const;
     void resolveFolder(FolderKind kind);
 
-    std::unique_ptr<Application> m_application;
-    PimStore* m_namespace = nullptr;
+    std::unique_ptr<outlook::Application> m_application;
+    outlook::PimStore* m_namespace = nullptr;
     // By kind, up to Contacts2, which shares the Contacts record.
     std::array<FolderRecord, std::size_t(FolderKind::Contacts2)> m_folders;
     FolderKind m_activeContactsKind = FolderKind::Contacts;

@@ -15,7 +15,7 @@ QString configuredStoreRoot()
 {
     namespace K = SettingKeys;
     const QString root = ReadSetting(K::App::Main, K::Section::Main, K::StoreRoot, QString());
-    return root.trimmed().isEmpty() ? Application::defaultStoreRoot() : root;
+    return root.trimmed().isEmpty() ? outlook::Application::defaultStoreRoot() : root;
 }
 
 QString storeRootProblem(const QString& root)
@@ -25,13 +25,14 @@ QString storeRootProblem(const QString& root)
     return QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root));
 }
 
-Folder* folderFromPath(PimStore& store, const QString& path)
+outlook::Folder* folderFromPath(outlook::PimStore& store, const QString& path)
 {
     const QStringList parts = path.split(QLatin1Char('/'));
     if (parts.size() < 2)
-        throw OutlookError(QStringLiteral("the path names no folder; give the store and the "
-                                          "folder, as in \"Personal Folders/Contacts\""));
-    Folder* folder = store.folders(parts.first());
+        throw outlook::OutlookError(
+            QStringLiteral("the path names no folder; give the store and the "
+                           "folder, as in \"Personal Folders/Contacts\""));
+    outlook::Folder* folder = store.folders(parts.first());
     for (qsizetype i = 1; i < parts.size(); ++i)
         folder = folder->folders(parts.at(i));
     return folder;

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+namespace outlook {
 class Folder;
 class PimStore;
+} // namespace outlook
 
 // Where the PIM store lives and how a folder is found in it, one rule for the
 // program and kestrova-tool alike.
@@ -20,4 +22,4 @@ QString storeRootProblem(const QString& root);
 // A folder from its path, as the folder settings name it: the part before the
 // first "/" names a store, each further part a folder inside the one before.
 // Throws OutlookError when the path has no "/" or a name is missing.
-Folder* folderFromPath(PimStore& store, const QString& path);
+outlook::Folder* folderFromPath(outlook::PimStore& store, const QString& path);

@@ -98,7 +98,7 @@ void ProgramTest::dialButtonsDialTheirBox()
     SessionFixture fixture;
     SessionFixture::writePaths();
     {
-        PimStore pim(fixture.root);
+        outlook::PimStore pim(fixture.root);
         pim.ensureDefaultStore();
         auto contact = pim.folders("Personal Folders")->folders("Contacts")->createContact();
         contact->setFullName("Ada Lovelace");

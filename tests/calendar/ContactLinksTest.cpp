@@ -71,7 +71,7 @@ private slots:
         addPlannerData(f);
         QVERIFY(f.start());
         f.selectContact("Smith, John");
-        Presenter::install(nullptr);
+        outlook::Presenter::install(nullptr);
         dialogs->expectMessageBox("OK");
         f.form().dispatchToolButton(tool);
         QCOMPARE(dialogs->messageBoxes().size(), 1);
@@ -208,7 +208,7 @@ private slots:
 
         f.form().dispatchToolButton(Tool::ContactTask);
         QCOMPARE(f.presenter.shown.size(), size_t(1));
-        const auto task = std::dynamic_pointer_cast<TaskItem>(f.presenter.shown.back());
+        const auto task = std::dynamic_pointer_cast<outlook::TaskItem>(f.presenter.shown.back());
         QVERIFY(task);
         QCOMPARE(task->subject(), subject);
         // Shown, not saved: the person saves it in its window.
@@ -230,7 +230,7 @@ private slots:
 
         f.calendar().setDateText("3/20/2026");
         f.form().dispatchToolButton(Tool::ContactEvent);
-        auto event = std::dynamic_pointer_cast<AppointmentItem>(f.presenter.shown.back());
+        auto event = std::dynamic_pointer_cast<outlook::AppointmentItem>(f.presenter.shown.back());
         QVERIFY(event);
         QCOMPARE(event->start(), at(QDate(2026, 3, 20), 8));
         QCOMPARE(event->subject(), QStringLiteral("Smith, John : "));
@@ -238,7 +238,7 @@ private slots:
         f.action("mContactsListEvents")->trigger();
         QCOMPARE(f.calDate()->currentText(), QStringLiteral("Smith, John"));
         f.action("mCalendarNew")->trigger();
-        event = std::dynamic_pointer_cast<AppointmentItem>(f.presenter.shown.back());
+        event = std::dynamic_pointer_cast<outlook::AppointmentItem>(f.presenter.shown.back());
         QVERIFY(event);
         QCOMPARE(event->start(), at(Today, 8));
         QCOMPARE(event->subject(), QString());
@@ -339,8 +339,8 @@ private slots:
         QCOMPARE(f.presenter.shown.size(), size_t(taken ? 1 : 0));
         if (taken) {
             const auto& item = f.presenter.shown.back();
-            QCOMPARE(item->kind(),
-                     list == "TaskEntryList" ? ItemKind::Task : ItemKind::Appointment);
+            QCOMPARE(item->kind(), list == "TaskEntryList" ? outlook::ItemKind::Task
+                                                           : outlook::ItemKind::Appointment);
             QCOMPARE(item->subject(), QStringLiteral("Smith, John : "));
         }
     }

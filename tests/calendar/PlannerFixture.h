@@ -21,17 +21,17 @@
 #include <vector>
 
 // What the program asked to show and print, instead of item windows.
-class RecordingPresenter final : public Presenter
+class RecordingPresenter final : public outlook::Presenter
 {
 public:
-    void displayItem(const std::shared_ptr<Item>& item) override { shown.push_back(item); }
-    void displayFolder(Folder* folder) override { folders.push_back(folder); }
-    void printOut(const std::shared_ptr<Item>& item) override { printed.push_back(item); }
-    void storeClosing(const PimStore&) override {}
+    void displayItem(const std::shared_ptr<outlook::Item>& item) override { shown.push_back(item); }
+    void displayFolder(outlook::Folder* folder) override { folders.push_back(folder); }
+    void printOut(const std::shared_ptr<outlook::Item>& item) override { printed.push_back(item); }
+    void storeClosing(const outlook::PimStore&) override {}
 
-    std::vector<std::shared_ptr<Item>> shown;
-    std::vector<std::shared_ptr<Item>> printed;
-    std::vector<Folder*> folders;
+    std::vector<std::shared_ptr<outlook::Item>> shown;
+    std::vector<std::shared_ptr<outlook::Item>> printed;
+    std::vector<outlook::Folder*> folders;
 };
 
 // A store with contacts, tasks and events written before the program starts
@@ -58,13 +58,13 @@ public:
     ~PlannerFixture()
     {
         program.reset();
-        Presenter::install(nullptr);
+        outlook::Presenter::install(nullptr);
         Clock::reset();
     }
 
     void addContact(const QString& uid, const QString& fileAs, const QString& company)
     {
-        auto contact = ContactItem::create(store.folder("Contacts"), uid);
+        auto contact = outlook::ContactItem::create(store.folder("Contacts"), uid);
         contact->setFileAs(fileAs);
         contact->setFullName(fileAs);
         contact->setCompanyName(company);
@@ -74,7 +74,7 @@ public:
     bool start()
     {
         program = std::make_unique<Program>();
-        Presenter::install(&presenter);
+        outlook::Presenter::install(&presenter);
         if (!program->start())
             return false;
         form().activateWindow();

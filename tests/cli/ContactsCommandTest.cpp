@@ -30,7 +30,7 @@ struct Fixture
     QTemporaryDir dir;
     QString root = dir.filePath("stores");
     QString notes = dir.filePath("notes");
-    PimStore store{root};
+    outlook::PimStore store{root};
 
     Fixture()
     {
@@ -46,8 +46,8 @@ struct Fixture
     // The contact's key, as the tool should print it.
     QString add(const QString& uid, const QString& fileAs, const QString& company)
     {
-        auto contact =
-            ContactItem::create(store.folders("Personal Folders")->folders("Contacts"), uid);
+        auto contact = outlook::ContactItem::create(
+            store.folders("Personal Folders")->folders("Contacts"), uid);
         contact->setFileAs(fileAs);
         contact->setCompanyName(company);
         contact->save();

@@ -74,12 +74,13 @@ QMap<QString, QByteArray> itemFiles(const QString& root)
     return files;
 }
 
-Folder* folder(PimStore& pim, const QString& name)
+outlook::Folder* folder(outlook::PimStore& pim, const QString& name)
 {
     return pim.folders(storeName)->folders(name);
 }
 
-template <typename T> std::vector<std::shared_ptr<T>> itemsOf(PimStore& pim, const QString& name)
+template <typename T>
+std::vector<std::shared_ptr<T>> itemsOf(outlook::PimStore& pim, const QString& name)
 {
     std::vector<std::shared_ptr<T>> list;
     for (const auto& item : folder(pim, name)->items()) {
@@ -209,12 +210,12 @@ void DemoItemsTest::itemsListsEveryItem()
     QCOMPARE(ids.size(), count);
 
     // The identifiers listed open the items they name.
-    PimStore pim(m_root);
+    outlook::PimStore pim(m_root);
     const QString storeId = folder(pim, folderName)->storeId();
     for (const QString& line : {lines.first(), lines.last()}) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         const auto item = pim.getItemFromID(fields[0], storeId);
-        const auto* contact = dynamic_cast<const ContactItem*>(item.get());
+        const auto* contact = dynamic_cast<const outlook::ContactItem*>(item.get());
         QCOMPARE(contact ? contact->fileAs() : item->subject(), fields[2]);
     }
 }
@@ -261,8 +262,8 @@ void DemoItemsTest::otherSeedWritesOtherItems()
 
 void DemoItemsTest::contactsReadBackThroughTheStore()
 {
-    PimStore pim(m_root);
-    const auto contacts = itemsOf<ContactItem>(pim, QStringLiteral("Contacts"));
+    outlook::PimStore pim(m_root);
+    const auto contacts = itemsOf<outlook::ContactItem>(pim, QStringLiteral("Contacts"));
     QCOMPARE(contacts.size(), size_t(200));
 
     // Every address ends in "City, ST 12345-6789".
@@ -279,7 +280,7 @@ void DemoItemsTest::contactsReadBackThroughTheStore()
         const QString who = c->fileAs();
         QVERIFY2(!c->fullName().isEmpty(), qPrintable(who));
         int phones = 0;
-        for (const QString& property : ContactItem::telephoneProperties()) {
+        for (const QString& property : outlook::ContactItem::telephoneProperties()) {
             const QString number = c->telephone(property);
             if (number.isEmpty())
                 continue;
@@ -315,7 +316,7 @@ void DemoItemsTest::contactsReadBackThroughTheStore()
         titles += !c->jobTitle().isEmpty();
     }
     // Every telephone property, the seven with the store's own role marker included.
-    QCOMPARE(phoneKinds.size(), ContactItem::telephoneProperties().size());
+    QCOMPARE(phoneKinds.size(), outlook::ContactItem::telephoneProperties().size());
     QVERIFY(business > 0 && home > 0 && other > 0);
     QVERIFY(withoutCompany > 0 && withoutCompany < 100);
     QVERIFY(titles > 0 && webPages > 0);
@@ -328,8 +329,8 @@ void DemoItemsTest::contactsReadBackThroughTheStore()
 
 void DemoItemsTest::tasksCoverEveryStatusAndImportance()
 {
-    PimStore pim(m_root);
-    const auto tasks = itemsOf<TaskItem>(pim, QStringLiteral("Tasks"));
+    outlook::PimStore pim(m_root);
+    const auto tasks = itemsOf<outlook::TaskItem>(pim, QStringLiteral("Tasks"));
     QSet<QPair<int, int>> seen;
     int undated = 0, overdue = 0, ahead = 0, complete = 0;
     for (const auto& t : tasks) {
@@ -338,13 +339,13 @@ void DemoItemsTest::tasksCoverEveryStatusAndImportance()
         seen.insert({t->status(), t->importance()});
         complete += t->status() == 2;
         const QDate due = t->dueDate().date();
-        if (due == TaskItem::noDate().date())
+        if (due == outlook::TaskItem::noDate().date())
             ++undated;
         else if (due < today)
             ++overdue;
         else if (due > today)
             ++ahead;
-        QVERIFY2(due == TaskItem::noDate().date() || inRange(due, -30, 45),
+        QVERIFY2(due == outlook::TaskItem::noDate().date() || inRange(due, -30, 45),
                  qPrintable(due.toString()));
     }
     QCOMPARE(seen.size(), 5 * 3);
@@ -359,8 +360,8 @@ void DemoItemsTest::tasksCoverEveryStatusAndImportance()
 
 void DemoItemsTest::eventsSpreadOverTheWeeksAroundToday()
 {
-    PimStore pim(m_root);
-    const auto events = itemsOf<AppointmentItem>(pim, QStringLiteral("Calendar"));
+    outlook::PimStore pim(m_root);
+    const auto events = itemsOf<outlook::AppointmentItem>(pim, QStringLiteral("Calendar"));
     QHash<QDate, int> perDay;
     int before = 0, after = 0;
     for (const auto& e : events) {
@@ -387,12 +388,12 @@ void DemoItemsTest::eventsSpreadOverTheWeeksAroundToday()
 
 void DemoItemsTest::mailAndJournalReadBack()
 {
-    PimStore pim(m_root);
+    outlook::PimStore pim(m_root);
     QSet<QString> people;
-    for (const auto& c : itemsOf<ContactItem>(pim, QStringLiteral("Contacts")))
+    for (const auto& c : itemsOf<outlook::ContactItem>(pim, QStringLiteral("Contacts")))
         people.insert(c->fullName());
     int fromContacts = 0;
-    for (const auto& m : itemsOf<MailItem>(pim, QStringLiteral("Inbox"))) {
+    for (const auto& m : itemsOf<outlook::MailItem>(pim, QStringLiteral("Inbox"))) {
         QVERIFY(m);
         QVERIFY(!m->senderName().isEmpty());
         fromContacts += people.contains(m->senderName());
@@ -403,7 +404,7 @@ void DemoItemsTest::mailAndJournalReadBack()
         QVERIFY2(inRange(m->receivedTime().date(), -22, 1), qPrintable(m->subject()));
     }
     QVERIFY(fromContacts > 0);
-    for (const auto& j : itemsOf<JournalItem>(pim, QStringLiteral("Journal"))) {
+    for (const auto& j : itemsOf<outlook::JournalItem>(pim, QStringLiteral("Journal"))) {
         QVERIFY(j);
         QVERIFY(!j->subject().isEmpty() && !j->body().isEmpty());
         QVERIFY2(inRange(j->start().date(), -30, 0), qPrintable(j->start().toString()));
@@ -426,7 +427,7 @@ void DemoItemsTest::demoUsesTheProgramsStoreRoot()
     QTemporaryDir elsewhere;
     const bool configured = setting == QLatin1String("<folder>");
     const QString root = configured ? elsewhere.filePath(QStringLiteral("my stores"))
-                                    : Application::defaultStoreRoot();
+                                    : outlook::Application::defaultStoreRoot();
     if (!configured)
         QVERIFY(QDir(root).removeRecursively()); // what an earlier row left there
     {

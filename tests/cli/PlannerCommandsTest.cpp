@@ -50,15 +50,15 @@ class PlannerCommandsTest : public QObject
     QString m_root = m_dir.filePath(QStringLiteral("stores"));
     QDate m_today = QDate::currentDate();
 
-    Folder* folder(PimStore& pim, const QString& name)
+    outlook::Folder* folder(outlook::PimStore& pim, const QString& name)
     {
         return pim.folders(QStringLiteral("Personal Folders"))->folders(name);
     }
-    void addTask(PimStore& pim, const QString& subject, const QDate& due, int importance,
+    void addTask(outlook::PimStore& pim, const QString& subject, const QDate& due, int importance,
                  int status)
     {
-        auto task = std::dynamic_pointer_cast<TaskItem>(
-            folder(pim, QStringLiteral("Tasks"))->createItem(ItemKind::Task));
+        auto task = std::dynamic_pointer_cast<outlook::TaskItem>(
+            folder(pim, QStringLiteral("Tasks"))->createItem(outlook::ItemKind::Task));
         task->setSubject(subject);
         if (due.isValid())
             task->setDueDate(QDateTime(due, QTime(0, 0)));
@@ -66,10 +66,10 @@ class PlannerCommandsTest : public QObject
         task->setStatus(status);
         task->save();
     }
-    void addEvent(PimStore& pim, const QString& subject, const QDateTime& start)
+    void addEvent(outlook::PimStore& pim, const QString& subject, const QDateTime& start)
     {
-        auto event = std::dynamic_pointer_cast<AppointmentItem>(
-            folder(pim, QStringLiteral("Calendar"))->createItem(ItemKind::Appointment));
+        auto event = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+            folder(pim, QStringLiteral("Calendar"))->createItem(outlook::ItemKind::Appointment));
         event->setSubject(subject);
         event->setStart(start);
         event->save();
@@ -82,7 +82,7 @@ class PlannerCommandsTest : public QObject
 private slots:
     void initTestCase()
     {
-        PimStore pim(m_root);
+        outlook::PimStore pim(m_root);
         pim.ensureDefaultStore();
         addTask(pim, "Smith, John : call back", m_today.addDays(1), 1, 0);
         addTask(pim, "offer", m_today.addDays(2), 2, 1);

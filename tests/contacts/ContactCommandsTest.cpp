@@ -23,7 +23,7 @@ const QString HomeText = QStringLiteral("2 Elm St\nShelbyville, IL 62565");
 
 void addContacts(PaneFixture& f)
 {
-    f.add("c1", "Able, Ann", "ACME", [](ContactItem& c) {
+    f.add("c1", "Able, Ann", "ACME", [](outlook::ContactItem& c) {
         c.setFullName("Ann Able");
         c.setBusinessAddress("1 Main St\nSpringfield, IL 62701");
         c.setHomeAddress(HomeText);
@@ -102,10 +102,10 @@ const CachedContact* findCached(const std::vector<CachedContact>& all, const QSt
 }
 
 // The contact as a fresh store reads it (the store must outlive the item).
-std::shared_ptr<ContactItem> storedContact(PimStore& store, const QString& fileAs)
+std::shared_ptr<outlook::ContactItem> storedContact(outlook::PimStore& store, const QString& fileAs)
 {
     for (const auto& item : store.folders("Personal Folders")->folders("Contacts")->items()) {
-        auto contact = std::dynamic_pointer_cast<ContactItem>(item);
+        auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(item);
         if (contact && contact->fileAs() == fileAs)
             return contact;
     }
@@ -209,7 +209,7 @@ void ContactCommandsTest::okCreatesContactAndSelectsIt()
     f.form().dispatchToolButton(Tool::NewContact);
     QCOMPARE(driver.shown, 1);
 
-    PimStore store(f.session.root);
+    outlook::PimStore store(f.session.root);
     const auto contact = storedContact(store, "Lee, Ann");
     QVERIFY(contact);
     QCOMPARE(contact->fullName(), QStringLiteral("Ann Lee"));
@@ -355,7 +355,7 @@ void ContactCommandsTest::sameCompanyPrefills()
     f.form().dispatchToolButton(Tool::NewContactSameCompany);
     QCOMPARE(driver.shown, 1);
 
-    PimStore store(f.session.root);
+    outlook::PimStore store(f.session.root);
     const auto contact = storedContact(store, "Able, Al");
     QVERIFY(contact);
     QCOMPARE(contact->companyName(), QStringLiteral("ACME"));

@@ -235,7 +235,7 @@ void ContactsCacheTest::progressFor250Contacts()
     for (int i = 1; i <= 250; ++i)
         fx.write(QStringLiteral("c%1.vcf").arg(i, 3, 10, QLatin1Char('0')),
                  vcard(QStringLiteral("uid-%1").arg(i), QStringLiteral("Person %1").arg(i)));
-    PimStore pim(fx.root);
+    outlook::PimStore pim(fx.root);
     ContactsCache cache(fx.dir.filePath("Personal Folders~Contacts KT.isd"));
     QStringList texts;
     QList<int> recordsBefore;
@@ -266,11 +266,11 @@ void ContactsCacheTest::buildThenLoadInRecordKeyOrder()
     fx.write("c10.vcf", vcard("u10", "Ten Tenner", "Beta"));
     fx.write("c11.vcf", vcard("u11", "Eve Eleven", "Gamma"));
 
-    PimStore pim(fx.root);
-    Folder* folder = StoreFixture::contacts(pim);
-    const Items items = folder->items();
+    outlook::PimStore pim(fx.root);
+    outlook::Folder* folder = StoreFixture::contacts(pim);
+    const outlook::Items items = folder->items();
     QCOMPARE(items.count(), 11);
-    QVERIFY(std::dynamic_pointer_cast<ContactItem>(items.item(2))->fileAs().isEmpty());
+    QVERIFY(std::dynamic_pointer_cast<outlook::ContactItem>(items.item(2))->fileAs().isEmpty());
 
     ContactsCache cache(fx.dir.filePath("Personal Folders~Contacts KT.isd"));
     QVERIFY(!cache.exists());
@@ -285,7 +285,8 @@ void ContactsCacheTest::buildThenLoadInRecordKeyOrder()
     const QList<int> positions{1, 10, 11, 3, 4, 5, 6, 7, 8, 9};
     QCOMPARE(int(contacts.size()), positions.size());
     for (int i = 0; i < positions.size(); ++i) {
-        const auto item = std::dynamic_pointer_cast<ContactItem>(items.item(positions.at(i)));
+        const auto item =
+            std::dynamic_pointer_cast<outlook::ContactItem>(items.item(positions.at(i)));
         const CachedContact& c = contacts.at(size_t(i));
         QCOMPARE(c.fileAs, item->fileAs());
         QCOMPARE(c.company, item->companyName());
@@ -326,7 +327,7 @@ void ContactsCacheTest::addTwiceInOneInstant()
 {
     StoreFixture fx;
     fx.write("c1.vcf", vcard("u1", "Anna Zed", "Acme"));
-    PimStore pim(fx.root);
+    outlook::PimStore pim(fx.root);
     ContactsCache cache(fx.dir.filePath("cache KT.isd"));
     cache.build(StoreFixture::contacts(pim), keyOf);
 

@@ -29,7 +29,7 @@ QColor baseOf(const QWidget* widget)
 void addFive(PaneFixture& f)
 {
     f.add("c1", "Dunn, Di", "Acme");
-    f.add("c2", "Able, Ann", "ACME", [](ContactItem& c) {
+    f.add("c2", "Able, Ann", "ACME", [](outlook::ContactItem& c) {
         c.setFullName("Ann Able");
         c.setJobTitle("Buyer");
         c.setBusinessAddress("1 Main St\nSpringfield, IL 62701");

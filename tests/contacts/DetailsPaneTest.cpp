@@ -19,7 +19,7 @@ const QString Home = QStringLiteral("2 Elm St\nShelbyville, IL 62565");
 // "Able, Ann" has every detail; "Home, Hank" only a home address.
 void addContacts(PaneFixture& f)
 {
-    f.add("d1", "Able, Ann", "Acme", [](ContactItem& c) {
+    f.add("d1", "Able, Ann", "Acme", [](outlook::ContactItem& c) {
         c.setJobTitle("Buyer");
         c.setBusinessAddress(Business);
         c.setHomeAddress(Home);
@@ -33,7 +33,7 @@ void addContacts(PaneFixture& f)
         c.setTelephone("MobileTelephoneNumber", "555-0105");
     });
     f.add("d2", "Home, Hank", "",
-          [](ContactItem& c) { c.setHomeAddress("9 Oak Rd\nOgden, UT 84401"); });
+          [](outlook::ContactItem& c) { c.setHomeAddress("9 Oak Rd\nOgden, UT 84401"); });
 }
 
 QString textOf(QWidget* box)
@@ -200,7 +200,7 @@ void DetailsPaneTest::phoneChoices()
     phone->setFocus();
     phone->setText("555-9999");
     f.contList()->setFocus();
-    if (ContactItem::isTelephoneProperty(choice)) {
+    if (outlook::ContactItem::isTelephoneProperty(choice)) {
         QCOMPARE(f.property("d1", choice), QStringLiteral("555-9999"));
     } else {
         // Connected to nothing: nothing is written, nothing saved.

@@ -52,12 +52,12 @@ public:
     // Writes a contact into a folder of "Personal Folders" (made when
     // missing). Files are named by uid, so the uid sets the folder's order.
     void add(const QString& uid, const QString& fileAs, const QString& company,
-             const std::function<void(ContactItem&)>& fill = {},
+             const std::function<void(outlook::ContactItem&)>& fill = {},
              const QString& folderName = "Contacts")
     {
         QDir().mkpath(folderDir(folderName));
-        Folder* folder = m_store.folders("Personal Folders")->folders(folderName);
-        auto contact = ContactItem::create(folder, uid);
+        outlook::Folder* folder = m_store.folders("Personal Folders")->folders(folderName);
+        auto contact = outlook::ContactItem::create(folder, uid);
         contact->setFileAs(fileAs);
         contact->setFullName(fileAs);
         contact->setCompanyName(company);
@@ -67,12 +67,12 @@ public:
     }
 
     // The contact as a fresh store reads it from its file.
-    static std::shared_ptr<ContactItem> reread(const QString& root, const QString& uid)
+    static std::shared_ptr<outlook::ContactItem> reread(const QString& root, const QString& uid)
     {
-        PimStore store(root);
+        outlook::PimStore store(root);
         for (const auto& item : store.folders("Personal Folders")->folders("Contacts")->items())
             if (item->uid() == uid)
-                return std::dynamic_pointer_cast<ContactItem>(item);
+                return std::dynamic_pointer_cast<outlook::ContactItem>(item);
         return {};
     }
     QString property(const QString& uid, const QString& name) const
@@ -130,5 +130,5 @@ public:
     std::unique_ptr<Program> program;
 
 private:
-    PimStore m_store{session.root};
+    outlook::PimStore m_store{session.root};
 };

@@ -20,7 +20,7 @@ struct Connected
     Connected()
     {
         SessionFixture::writePaths();
-        PimStore(fixture.root).ensureDefaultStore();
+        outlook::PimStore(fixture.root).ensureDefaultStore();
         QDir().mkpath(fixture.root + "/Personal Folders/Tasks/Projects");
         ScriptedDialogs::Install dialogs;
         ok = session.outlookSetUp() == OutlookSession::SetUpResult::Connected;

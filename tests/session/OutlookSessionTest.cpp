@@ -230,23 +230,24 @@ void OutlookSessionTest::noStoreGivesEmptyPanes()
     QCOMPARE(dialogs->notices().first().text,
              QStringLiteral("Outlook must not be installed on your system."));
     QVERIFY(!session.contactsFolder());
-    QVERIFY_EXCEPTION_THROWN(session.openContactItem("x"), OutlookError);
+    QVERIFY_EXCEPTION_THROWN(session.openContactItem("x"), outlook::OutlookError);
 }
 
 void OutlookSessionTest::resolveFolderPath()
 {
     SessionFixture fixture;
     SessionFixture::writePaths();
-    PimStore(fixture.root).ensureDefaultStore();
+    outlook::PimStore(fixture.root).ensureDefaultStore();
     QDir().mkpath(fixture.root + "/Personal Folders/Contacts/Clients/Europe");
     ScriptedDialogs::Install dialogs;
     OutlookSession session;
     QCOMPARE(session.outlookSetUp(), OutlookSession::SetUpResult::Connected);
     QCOMPARE(session.resolveFolderPath("Personal Folders/Contacts/Clients/Europe")->name(),
              QStringLiteral("Europe"));
-    QVERIFY_EXCEPTION_THROWN(session.resolveFolderPath("Personal Folders"), OutlookError);
-    QVERIFY_EXCEPTION_THROWN(session.resolveFolderPath("Personal Folders/Clients"), OutlookError);
-    QVERIFY_EXCEPTION_THROWN(session.resolveFolderPath(""), OutlookError);
+    QVERIFY_EXCEPTION_THROWN(session.resolveFolderPath("Personal Folders"), outlook::OutlookError);
+    QVERIFY_EXCEPTION_THROWN(session.resolveFolderPath("Personal Folders/Clients"),
+                             outlook::OutlookError);
+    QVERIFY_EXCEPTION_THROWN(session.resolveFolderPath(""), outlook::OutlookError);
 }
 
 void OutlookSessionTest::openContactItemFromKey()
@@ -254,7 +255,7 @@ void OutlookSessionTest::openContactItemFromKey()
     SessionFixture fixture;
     SessionFixture::writePaths();
     {
-        PimStore pim(fixture.root);
+        outlook::PimStore pim(fixture.root);
         pim.ensureDefaultStore();
         auto contact = pim.folders("Personal Folders")->folders("Contacts")->createContact();
         contact->setFileAs("Lovelace, Ada");
@@ -267,7 +268,8 @@ void OutlookSessionTest::openContactItemFromKey()
     const QString key = session.contactKeyOf(first->entryId());
     QCOMPARE(key.size(), 40);
     QCOMPARE(session.openContactItem(key)->fileAs(), QStringLiteral("Lovelace, Ada"));
-    QVERIFY_EXCEPTION_THROWN(session.openContactItem(QString(40, QLatin1Char('0'))), OutlookError);
+    QVERIFY_EXCEPTION_THROWN(session.openContactItem(QString(40, QLatin1Char('0'))),
+                             outlook::OutlookError);
 }
 
 void OutlookSessionTest::journalDisplayWithoutFolderTellsUser()

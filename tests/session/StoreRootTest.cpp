@@ -37,7 +37,8 @@ void StoreRootTest::settingNamesTheRoot()
     QSettings(SettingsFilePath(), QSettings::IniFormat).remove(QStringLiteral("Main/Store Root"));
     if (!setting.isNull())
         QVERIFY(WriteSetting("Kestrova", "Main", SettingKeys::StoreRoot, setting));
-    QCOMPARE(configuredStoreRoot(), defaultPlace ? Application::defaultStoreRoot() : setting);
+    QCOMPARE(configuredStoreRoot(),
+             defaultPlace ? outlook::Application::defaultStoreRoot() : setting);
 }
 
 void StoreRootTest::onlyAFolderIsAStoreRoot_data()

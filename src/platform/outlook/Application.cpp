@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+namespace outlook {
+
 namespace {
 
 const QString defaultStoreName = QStringLiteral("Personal Folders");
@@ -266,3 +268,5 @@ void Application::printOut(const std::shared_ptr<Item>& item)
         throw OutlookError(QStringLiteral("There is no item to print."));
     presenter().printOut(item);
 }
+
+} // namespace outlook

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace outlook {
+
 class Folder;
 class PimStore;
 
@@ -60,3 +62,5 @@ public:
 private:
     std::unique_ptr<PimStore> m_store;
 };
+
+} // namespace outlook

@@ -1,5 +1,7 @@
 #include "platform/outlook/AppointmentItem.h"
 
+namespace outlook {
+
 void AppointmentItem::setStart(const QDateTime& start)
 {
     if (start != m_start)
@@ -13,3 +15,5 @@ void AppointmentItem::setEnd(const QDateTime& end)
     remove(QStringLiteral("DURATION"));
     setRawValue(QStringLiteral("DTEND"), utc(end), {});
 }
+
+} // namespace outlook

@@ -2,6 +2,8 @@
 
 #include "platform/outlook/CalendarItem.h"
 
+namespace outlook {
+
 // A VEVENT; End comes from DTEND or from DTSTART plus DURATION.
 class AppointmentItem : public CalendarItem
 {
@@ -17,3 +19,5 @@ private:
     friend class CalendarItem;
     using CalendarItem::CalendarItem;
 };
+
+} // namespace outlook

@@ -11,6 +11,8 @@
 #include <KCalendarCore/Todo>
 #include <QTimeZone>
 
+namespace outlook {
+
 namespace {
 
 const QString calendarVersion = QStringLiteral("2.0");
@@ -283,3 +285,5 @@ bool CalendarItem::reload()
     }
     return true;
 }
+
+} // namespace outlook

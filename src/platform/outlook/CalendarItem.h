@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <memory>
 
+namespace outlook {
+
 // An item kept as an iCalendar file with one VTODO, VEVENT or VJOURNAL. Values
 // are read with KCalendarCore (time zones included); a save changes only the
 // lines of the properties that were set, so everything else in the file, down
@@ -50,3 +52,5 @@ private:
     QList<VCardLine> m_lines;
     int m_begin = -1; // index of the component's BEGIN line
 };
+
+} // namespace outlook

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <array>
 
+namespace outlook {
+
 namespace {
 
 const QString fileAsProperty = QStringLiteral("X-KESTROVA-FILE-AS");
@@ -618,3 +620,5 @@ QByteArray ContactItem::serialize() const
     }
     return card.serialize();
 }
+
+} // namespace outlook

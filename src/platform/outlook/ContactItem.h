@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace outlook {
+
 // A contact kept as a vCard. Reads 2.1, 3.0 and 4.0; a new contact is written
 // as 3.0 and a changed one keeps its version and every line not changed.
 class ContactItem : public Item
@@ -87,3 +89,5 @@ private:
     mutable QString m_fileAs, m_companyName;
     void derive() const;
 };
+
+} // namespace outlook

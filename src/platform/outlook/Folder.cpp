@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace outlook {
+
 namespace {
 
 QString hexHash(const QString& text, QCryptographicHash::Algorithm algorithm, int length)
@@ -434,3 +436,5 @@ std::shared_ptr<Item> Folder::createItem(ItemKind kind)
     }
     throw OutlookError(QStringLiteral("Unknown item type %1.").arg(int(kind)));
 }
+
+} // namespace outlook

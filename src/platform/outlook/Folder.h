@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace outlook {
+
 class ContactItem;
 class PimStore;
 
@@ -102,3 +104,5 @@ private:
     QList<QString> m_order;
     QHash<QString, std::shared_ptr<Item>> m_byKey;
 };
+
+} // namespace outlook

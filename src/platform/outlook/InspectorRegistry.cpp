@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace outlook {
+
 namespace {
 // Most recently activated last.
 QList<Inspector*>& order()
@@ -28,3 +30,5 @@ Inspector* InspectorRegistry::active()
 {
     return order().isEmpty() ? nullptr : order().constLast();
 }
+
+} // namespace outlook

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace outlook {
+
 class Item;
 
 // An open item window, as the object model sees it.
@@ -29,3 +31,5 @@ public:
     // The most recently activated open inspector, or nullptr when none is open.
     static Inspector* active();
 };
+
+} // namespace outlook

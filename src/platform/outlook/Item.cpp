@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace outlook {
+
 Item::Item(ItemKind kind, Folder* folder, const QString& uid)
     : m_kind(kind), m_folder(folder), m_uid(uid)
 {}
@@ -34,3 +36,5 @@ void Item::Delete()
     if (m_folder)
         m_folder->remove(*this);
 }
+
+} // namespace outlook

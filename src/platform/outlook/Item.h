@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+namespace outlook {
+
 class Folder;
 
 // Outlook's item type numbers, as CreateItem takes them.
@@ -59,3 +61,5 @@ private:
     QString m_itemKey;
     QString m_uidKey; // the item key its UID gives, worked out once (the UID never changes)
 };
+
+} // namespace outlook

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace outlook {
+
 namespace {
 
 QDate parseDate(const QString& text)
@@ -130,3 +132,5 @@ bool ItemFilter::matches(const Item& item) const
     }
     return true;
 }
+
+} // namespace outlook

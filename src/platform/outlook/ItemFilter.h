@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace outlook {
+
 class Item;
 
 // The filters Items.Restrict understands: terms joined by "and", each
@@ -40,3 +42,5 @@ private:
     static bool compare(Op op, qint64 left, qint64 right);
     QList<Term> m_terms;
 };
+
+} // namespace outlook

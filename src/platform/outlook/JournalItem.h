@@ -2,6 +2,8 @@
 
 #include "platform/outlook/CalendarItem.h"
 
+namespace outlook {
+
 // A VJOURNAL entry.
 class JournalItem : public CalendarItem
 {
@@ -13,3 +15,5 @@ private:
     friend class CalendarItem;
     using CalendarItem::CalendarItem;
 };
+
+} // namespace outlook

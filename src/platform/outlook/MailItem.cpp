@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+namespace outlook {
+
 namespace {
 
 // KMime writes back what it read even where the result no longer reads as
@@ -150,3 +152,5 @@ QByteArray MailItem::serialize() const
     m_message->assemble();
     return KMime::LFtoCRLF(m_message->encodedContent());
 }
+
+} // namespace outlook

@@ -9,6 +9,8 @@ namespace KMime {
 class Message;
 }
 
+namespace outlook {
+
 // A message kept as an RFC 5322 file (.eml, or a file in a Maildir's cur/ or new/).
 class MailItem : public Item
 {
@@ -44,3 +46,5 @@ private:
     bool m_changed = false;
     QDateTime m_fileTime;
 };
+
+} // namespace outlook

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace outlook {
+
 // Raised wherever the object model cannot do what was asked (a folder or item
 // that does not exist, a file that cannot be written). Callers turn it into
 // their message or their silence.
@@ -12,3 +14,5 @@ public:
     explicit OutlookError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
+
+} // namespace outlook

@@ -3,3 +3,5 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcOutlook)
+
+namespace outlook {} // namespace outlook

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <algorithm>
 
+namespace outlook {
+
 namespace {
 
 const QString storeIdFile = QStringLiteral(".kestrova-store-id");
@@ -156,3 +158,5 @@ std::shared_ptr<Item> PimStore::getItemFromID(const QString& entryId, const QStr
             return item;
     throw OutlookError(QStringLiteral("Could not open the item."));
 }
+
+} // namespace outlook

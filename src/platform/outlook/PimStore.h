@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace outlook {
+
 // The root of the PIM data: every folder directly in it is one store (a
 // top-level folder of the namespace); a symbolic link in it mounts another
 // folder tree, such as a vdir kept in sync with a server, as one more store.
@@ -46,3 +48,5 @@ private:
     bool m_scannedOnce = false;
     qint64 m_filesRead = 0;
 };
+
+} // namespace outlook

@@ -1,5 +1,7 @@
 #include "platform/outlook/Presenter.h"
 
+namespace outlook {
+
 namespace {
 Presenter*& current()
 {
@@ -17,3 +19,5 @@ void Presenter::install(Presenter* presenter)
 {
     current() = presenter;
 }
+
+} // namespace outlook

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace outlook {
+
 class Folder;
 class Item;
 class PimStore;
@@ -30,3 +32,5 @@ public:
     // Installs a presenter (not taking ownership); nullptr removes it.
     static void install(Presenter* presenter);
 };
+
+} // namespace outlook

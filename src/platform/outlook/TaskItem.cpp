@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "platform/outlook/OutlookError.h"
 
+namespace outlook {
+
 QDateTime TaskItem::noDate()
 {
     return QDateTime(QDate(4501, 1, 1), QTime(0, 0));
@@ -86,3 +88,5 @@ void TaskItem::markComplete()
     setRawValue(QStringLiteral("COMPLETED"), utc(Clock::now()), {});
     setText(QStringLiteral("PERCENT-COMPLETE"), QStringLiteral("100"));
 }
+
+} // namespace outlook

@@ -2,6 +2,8 @@
 
 #include "platform/outlook/CalendarItem.h"
 
+namespace outlook {
+
 // A VTODO. Status 0 not started, 1 in progress, 2 complete, 3 waiting,
 // 4 deferred; importance 0 low, 1 normal, 2 high.
 class TaskItem : public CalendarItem
@@ -22,3 +24,5 @@ private:
     friend class CalendarItem;
     using CalendarItem::CalendarItem;
 };
+
+} // namespace outlook

@@ -1,5 +1,7 @@
 #include "platform/outlook/Templates.h"
 
+namespace outlook {
+
 namespace Templates {
 
 QString contact()
@@ -33,3 +35,5 @@ QStringList all()
 }
 
 } // namespace Templates
+
+} // namespace outlook

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace outlook {
+
 // The item templates the program ships, by the names under which they live
 // in the install folder and, once copied, in the data folder. Each holds one
 // item in the standard format of its kind (vCard, iCalendar, e-mail message).
@@ -18,3 +20,5 @@ QString noneMail();    // "eMail Templates/None.oft", an empty message
 QStringList all();
 
 } // namespace Templates
+
+} // namespace outlook

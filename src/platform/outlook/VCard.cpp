@@ -3,6 +3,8 @@
 #include <QTextCodec>
 #include <algorithm>
 
+namespace outlook {
+
 namespace {
 
 QByteArray decodeQuotedPrintable(const QByteArray& in)
@@ -431,3 +433,5 @@ QByteArray VCard::serialize() const
         out += "\r\n";
     return out;
 }
+
+} // namespace outlook

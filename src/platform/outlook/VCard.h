@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace outlook {
+
 // A vCard kept line by line. Lines the program never changes are written back
 // byte for byte, so that properties, parameters and groups that other programs
 // put into a card survive our saves. Only lines we change are serialised anew.
@@ -85,3 +87,5 @@ private:
     QList<VCardLine> m_lines; // between BEGIN and END, VERSION included
     quint64 m_revision = 0;
 };
+
+} // namespace outlook

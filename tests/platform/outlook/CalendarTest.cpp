@@ -9,18 +9,19 @@
 
 namespace {
 
-std::shared_ptr<TaskItem> task(const QByteArray& lines)
+std::shared_ptr<outlook::TaskItem> task(const QByteArray& lines)
 {
-    return std::dynamic_pointer_cast<TaskItem>(CalendarItem::fromData(
+    return std::dynamic_pointer_cast<outlook::TaskItem>(outlook::CalendarItem::fromData(
         nullptr,
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t\r\nDTSTAMP:20260101T000000Z\r\n" +
             lines + "END:VTODO\r\nEND:VCALENDAR\r\n"));
 }
 
 template <typename T>
-std::shared_ptr<T> only(PimStore& pim, const QString& folder = QStringLiteral("Contacts"))
+std::shared_ptr<T> only(outlook::PimStore& pim, const QString& folder = QStringLiteral("Contacts"))
 {
-    const Items items = pim.folders(QStringLiteral("Personal Folders"))->folders(folder)->items();
+    const outlook::Items items =
+        pim.folders(QStringLiteral("Personal Folders"))->folders(folder)->items();
     return items.count() == 1 ? std::dynamic_pointer_cast<T>(items.item(1)) : nullptr;
 }
 
@@ -83,10 +84,11 @@ private slots:
         StoreFixture fx;
         QString path;
         {
-            PimStore pim(fx.root);
-            Folder* tasks =
+            outlook::PimStore pim(fx.root);
+            outlook::Folder* tasks =
                 pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Tasks"));
-            const auto t = std::dynamic_pointer_cast<TaskItem>(tasks->createItem(ItemKind::Task));
+            const auto t = std::dynamic_pointer_cast<outlook::TaskItem>(
+                tasks->createItem(outlook::ItemKind::Task));
             QVERIFY(t);
             t->setSubject(QStringLiteral("Do it"));
             t->setStatus(2); // from complete to the wanted one clears what completion wrote
@@ -100,12 +102,12 @@ private slots:
         QCOMPARE(text.contains("PERCENT-COMPLETE:100"), status == 2);
         QCOMPARE(text.contains("\nCOMPLETED:"), status == 2);
         QVERIFY(text.contains("PRODID:-//Kestrova//Kestrova 1.8//EN"));
-        PimStore pim(fx.root);
-        const auto t = only<TaskItem>(pim, QStringLiteral("Tasks"));
+        outlook::PimStore pim(fx.root);
+        const auto t = only<outlook::TaskItem>(pim, QStringLiteral("Tasks"));
         QVERIFY(t);
         QCOMPARE(t->status(), status);
         QCOMPARE(t->subject(), QStringLiteral("Do it"));
-        QVERIFY_EXCEPTION_THROWN(t->setStatus(5), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(t->setStatus(5), outlook::OutlookError);
     }
 
     void importance_data()
@@ -130,7 +132,7 @@ private slots:
             t->setImportance(set);
             QCOMPARE(t->importance(), set);
         }
-        QVERIFY_EXCEPTION_THROWN(t->setImportance(3), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(t->setImportance(3), outlook::OutlookError);
     }
 
     // A file may repeat a property that holds one value, or carry other
@@ -180,8 +182,8 @@ private slots:
         QCOMPARE(none->dueDate(), QDateTime(QDate(4501, 1, 1), QTime(0, 0)));
         none->setDueDate(QDateTime(QDate(2026, 12, 24), QTime(17, 0)));
         QCOMPARE(none->dueDate().date(), QDate(2026, 12, 24));
-        none->setDueDate(TaskItem::noDate());
-        QCOMPARE(none->dueDate(), TaskItem::noDate());
+        none->setDueDate(outlook::TaskItem::noDate());
+        QCOMPARE(none->dueDate(), outlook::TaskItem::noDate());
         const auto timed = task("DUE;TZID=America/New_York:20261214T170000\r\n");
         QCOMPARE(timed->dueDate().date(), QDate(2026, 12, 14));
     }
@@ -197,8 +199,8 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray before = StoreFixture::read(path);
         {
-            PimStore pim(fx.root);
-            const auto t = only<TaskItem>(pim, QStringLiteral("Tasks"));
+            outlook::PimStore pim(fx.root);
+            const auto t = only<outlook::TaskItem>(pim, QStringLiteral("Tasks"));
             QVERIFY(t);
             QCOMPARE(t->subject(), QStringLiteral("Angebot schreiben"));
             QCOMPARE(t->body(), QStringLiteral("Erst prüfen, dann senden.\nZweite Zeile"));
@@ -218,8 +220,8 @@ private slots:
             at = found + 1;
         }
         QCOMPARE(QDir(tasksPath).entryList(QDir::Files), QStringList{"task-open.ics"});
-        PimStore pim(fx.root);
-        const auto t = only<TaskItem>(pim, QStringLiteral("Tasks"));
+        outlook::PimStore pim(fx.root);
+        const auto t = only<outlook::TaskItem>(pim, QStringLiteral("Tasks"));
         QCOMPARE(t->status(), 3);
         t->markComplete();
         QCOMPARE(t->status(), 2);
@@ -233,8 +235,8 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QDateTime start(QDate(2026, 12, 14), QTime(9, 0), QTimeZone("America/Chicago"));
         {
-            PimStore pim(fx.root);
-            const auto e = only<AppointmentItem>(pim, QStringLiteral("Calendar"));
+            outlook::PimStore pim(fx.root);
+            const auto e = only<outlook::AppointmentItem>(pim, QStringLiteral("Calendar"));
             QVERIFY(e);
             QCOMPARE(e->start(), start);
             QCOMPARE(e->start().time(), QTime(10, 0)); // local time of the tests is New York
@@ -248,8 +250,8 @@ private slots:
         QVERIFY(
             text.contains("ATTENDEE;CN=\"Pat Q\";ROLE=REQ-PARTICIPANT:mailto:pat@example.com\r\n"));
         QVERIFY(text.contains("TZOFFSETFROM:-0600"));
-        PimStore pim(fx.root);
-        const auto e = only<AppointmentItem>(pim, QStringLiteral("Calendar"));
+        outlook::PimStore pim(fx.root);
+        const auto e = only<outlook::AppointmentItem>(pim, QStringLiteral("Calendar"));
         QCOMPARE(e->location(), QStringLiteral("Room 5"));
         QCOMPARE(e->end(), start.addSecs(90 * 60));
         e->setEnd(start.addSecs(3600));
@@ -290,10 +292,11 @@ private slots:
         QFETCH(QByteArray, lines);
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
-        const auto event = std::dynamic_pointer_cast<AppointmentItem>(CalendarItem::fromData(
-            nullptr, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e\r\n"
-                     "DTSTAMP:20260101T000000Z\r\n" +
-                         lines + "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+        const auto event =
+            std::dynamic_pointer_cast<outlook::AppointmentItem>(outlook::CalendarItem::fromData(
+                nullptr, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e\r\n"
+                         "DTSTAMP:20260101T000000Z\r\n" +
+                             lines + "END:VEVENT\r\nEND:VCALENDAR\r\n"));
         QVERIFY(event);
         QCOMPARE(event->start(), start);
         QCOMPARE(event->end(), end);
@@ -304,15 +307,16 @@ private slots:
     void subjectKeepsEndBlanks()
     {
         StoreFixture fx;
-        PimStore pim(fx.root);
-        Folder* tasks =
+        outlook::PimStore pim(fx.root);
+        outlook::Folder* tasks =
             pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Tasks"));
-        auto task = std::dynamic_pointer_cast<TaskItem>(tasks->createItem(ItemKind::Task));
+        auto task = std::dynamic_pointer_cast<outlook::TaskItem>(
+            tasks->createItem(outlook::ItemKind::Task));
         task->setSubject(QStringLiteral("Smith, John : "));
         QCOMPARE(task->subject(), QStringLiteral("Smith, John : "));
         task->save();
-        PimStore again(fx.root);
-        QCOMPARE(only<TaskItem>(again, QStringLiteral("Tasks"))->subject(),
+        outlook::PimStore again(fx.root);
+        QCOMPARE(only<outlook::TaskItem>(again, QStringLiteral("Tasks"))->subject(),
                  QStringLiteral("Smith, John : "));
     }
 
@@ -322,8 +326,8 @@ private slots:
         const QString path = fx.root + QStringLiteral("/Personal Folders/Journal/journal.ics");
         QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/journal.ics"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        PimStore pim(fx.root);
-        const auto j = only<JournalItem>(pim, QStringLiteral("Journal"));
+        outlook::PimStore pim(fx.root);
+        const auto j = only<outlook::JournalItem>(pim, QStringLiteral("Journal"));
         QVERIFY(j);
         QCOMPARE(j->subject(), QStringLiteral("Call with Acme"));
         QCOMPARE(j->body(), QStringLiteral("Talked about the offer.\nFollow up Friday."));
@@ -340,10 +344,10 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/task-open.ics"),
                             tasks + "good.ics"));
         const QByteArray bad = StoreFixture::read(tasks + "bad.ics");
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("Skipping malformed.*bad.ics")));
-        QVERIFY(only<TaskItem>(pim, QStringLiteral("Tasks")));
+        QVERIFY(only<outlook::TaskItem>(pim, QStringLiteral("Tasks")));
         QCOMPARE(StoreFixture::read(tasks + "bad.ics"), bad);
     }
 };

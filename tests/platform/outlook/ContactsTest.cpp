@@ -7,18 +7,18 @@
 
 namespace {
 
-std::shared_ptr<ContactItem> onlyContact(PimStore& pim)
+std::shared_ptr<outlook::ContactItem> onlyContact(outlook::PimStore& pim)
 {
-    const Items items = StoreFixture::contacts(pim)->items();
+    const outlook::Items items = StoreFixture::contacts(pim)->items();
     if (items.count() != 1)
         return nullptr;
-    return std::dynamic_pointer_cast<ContactItem>(items.item(1));
+    return std::dynamic_pointer_cast<outlook::ContactItem>(items.item(1));
 }
 
-std::shared_ptr<ContactItem> parse(const QByteArray& body)
+std::shared_ptr<outlook::ContactItem> parse(const QByteArray& body)
 {
-    return ContactItem::fromData(nullptr,
-                                 "BEGIN:VCARD\r\nVERSION:3.0\r\n" + body + "END:VCARD\r\n");
+    return outlook::ContactItem::fromData(nullptr, "BEGIN:VCARD\r\nVERSION:3.0\r\n" + body +
+                                                       "END:VCARD\r\n");
 }
 
 QList<QByteArray> physicalLines(const QByteArray& data)
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, expected);
         StoreFixture fx;
         fx.copyFixture(file);
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         const auto contact = onlyContact(pim);
         QVERIFY(contact);
         QCOMPARE(contact->property(property), expected);
@@ -135,7 +135,7 @@ private slots:
         const QString path = fx.copyFixture(file, QStringLiteral("Keep This Name.vcf"));
         const QByteArray before = StoreFixture::read(path);
         {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             const auto contact = onlyContact(pim);
             QVERIFY(contact);
             contact->setFullName(QStringLiteral("Zoë Changed"));
@@ -159,7 +159,7 @@ private slots:
         }
         QCOMPARE(QDir(fx.contactsPath()).entryList(QDir::Files), QStringList{"Keep This Name.vcf"});
 
-        PimStore again(fx.root);
+        outlook::PimStore again(fx.root);
         const auto contact = onlyContact(again);
         QVERIFY(contact);
         QCOMPARE(contact->fullName(), QStringLiteral("Zoë Changed"));
@@ -177,7 +177,7 @@ private slots:
         const QString path = fx.copyFixture(file);
         const QString body = QStringLiteral("Erste Zeile, ü\nSecond; line\\");
         {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             const auto contact = onlyContact(pim);
             QVERIFY(contact);
             contact->setBody(body);
@@ -185,7 +185,7 @@ private slots:
         }
         if (file.contains(QLatin1String("v21")))
             QVERIFY(StoreFixture::read(path).contains("=0D=0A"));
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         const auto contact = onlyContact(pim);
         QVERIFY(contact);
         QCOMPARE(contact->body(), body);
@@ -194,7 +194,7 @@ private slots:
     void telephoneRole_data()
     {
         QTest::addColumn<QString>("property");
-        for (const QString& name : ContactItem::telephoneProperties())
+        for (const QString& name : outlook::ContactItem::telephoneProperties())
             QTest::newRow(qPrintable(name)) << name;
     }
     // Each role comes back as itself from our own file and from the file as a
@@ -205,7 +205,7 @@ private slots:
         StoreFixture fx;
         QString path;
         {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             const auto contact = StoreFixture::contacts(pim)->createContact();
             contact->setFullName(QStringLiteral("Phone Owner"));
             contact->setProperty(property, QStringLiteral("+1 555 0199"));
@@ -213,10 +213,10 @@ private slots:
             path = contact->filePath();
         }
         for (int pass = 0; pass < 2; ++pass) {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             const auto contact = onlyContact(pim);
             QVERIFY(contact);
-            for (const QString& other : ContactItem::telephoneProperties())
+            for (const QString& other : outlook::ContactItem::telephoneProperties())
                 QCOMPARE(contact->property(other),
                          other == property ? QStringLiteral("+1 555 0199") : QString());
             KContacts::VCardConverter converter;
@@ -231,16 +231,16 @@ private slots:
     void allSeventeenOnOneContact()
     {
         StoreFixture fx;
-        const QStringList names = ContactItem::telephoneProperties();
+        const QStringList names = outlook::ContactItem::telephoneProperties();
         {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             const auto contact = StoreFixture::contacts(pim)->createContact();
             for (int i = 0; i < names.size(); ++i)
                 contact->setTelephone(
                     names.at(i), QStringLiteral("+1 555 01%1").arg(i, 2, 10, QLatin1Char('0')));
             contact->save();
         }
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         const auto contact = onlyContact(pim);
         QVERIFY(contact);
         for (int i = 0; i < names.size(); ++i)
@@ -311,12 +311,12 @@ private slots:
         QFETCH(QString, text);
         StoreFixture fx;
         {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             const auto contact = StoreFixture::contacts(pim)->createContact();
             contact->setProperty(property, text);
             contact->save();
         }
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         const auto contact = onlyContact(pim);
         QVERIFY(contact);
         QCOMPARE(contact->property(property), text);
@@ -341,13 +341,14 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, written);
-        std::optional<QList<VCardLine>> read = VCard::parseContentLines(line + "\r\n");
+        std::optional<QList<outlook::VCardLine>> read =
+            outlook::VCard::parseContentLines(line + "\r\n");
         QVERIFY(read && read->size() == 1);
-        VCardLine changed = read->first();
+        outlook::VCardLine changed = read->first();
         changed.raw.clear();
-        const QByteArray out = VCard::serializeLine(changed, QStringLiteral("3.0"));
+        const QByteArray out = outlook::VCard::serializeLine(changed, QStringLiteral("3.0"));
         QCOMPARE(out, written + "\r\n");
-        std::optional<QList<VCardLine>> again = VCard::parseContentLines(out);
+        std::optional<QList<outlook::VCardLine>> again = outlook::VCard::parseContentLines(out);
         QVERIFY(again && again->size() == 1);
         QCOMPARE(again->first().params.size(), changed.params.size());
         for (int i = 0; i < changed.params.size(); ++i)
@@ -363,9 +364,11 @@ private slots:
         QCOMPARE(contact->emailAddress(1), QStringLiteral("uno@example.com"));
         QCOMPARE(contact->emailAddress(2), QStringLiteral("two@example.com"));
         QCOMPARE(contact->property(QStringLiteral("Email2AddressType")), QStringLiteral("SMTP"));
-        QVERIFY_EXCEPTION_THROWN(contact->property(QStringLiteral("NoSuchThing")), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(contact->setProperty(QStringLiteral("Phone"), {}), OutlookError);
-        QVERIFY(!ContactItem::isTelephoneProperty(QStringLiteral("FaxNumber")));
+        QVERIFY_EXCEPTION_THROWN(contact->property(QStringLiteral("NoSuchThing")),
+                                 outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(contact->setProperty(QStringLiteral("Phone"), {}),
+                                 outlook::OutlookError);
+        QVERIFY(!outlook::ContactItem::isTelephoneProperty(QStringLiteral("FaxNumber")));
     }
 };
 

@@ -9,7 +9,7 @@ QString inboxPath(const StoreFixture& fx)
     return fx.root + QStringLiteral("/Personal Folders/Inbox");
 }
 
-Folder* inbox(PimStore& pim)
+outlook::Folder* inbox(outlook::PimStore& pim)
 {
     return pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Inbox"));
 }
@@ -57,10 +57,10 @@ private slots:
         StoreFixture fx;
         const QString path = copy(file, inboxPath(fx) + QStringLiteral("/") + file);
         const QByteArray before = StoreFixture::read(path);
-        PimStore pim(fx.root);
-        const Items items = inbox(pim)->items();
+        outlook::PimStore pim(fx.root);
+        const outlook::Items items = inbox(pim)->items();
         QCOMPARE(items.count(), 1);
-        const auto mail = std::dynamic_pointer_cast<MailItem>(items.item(1));
+        const auto mail = std::dynamic_pointer_cast<outlook::MailItem>(items.item(1));
         QVERIFY(mail);
         QCOMPARE(mail->subject(), subject);
         QCOMPARE(mail->body(), body);
@@ -104,16 +104,17 @@ private slots:
         const QString subject = QStringLiteral("Grüße");
         const QString body = QStringLiteral("Schöne Grüße,\nJürgen");
         {
-            PimStore pim(fx.root);
-            const auto mail = std::dynamic_pointer_cast<MailItem>(inbox(pim)->items().item(1));
+            outlook::PimStore pim(fx.root);
+            const auto mail =
+                std::dynamic_pointer_cast<outlook::MailItem>(inbox(pim)->items().item(1));
             QVERIFY(mail);
             mail->setSubject(subject);
             mail->setBody(body);
             QCOMPARE(mail->body(), body);
             mail->save();
         }
-        PimStore pim(fx.root);
-        const Items items = inbox(pim)->items();
+        outlook::PimStore pim(fx.root);
+        const outlook::Items items = inbox(pim)->items();
         QCOMPARE(items.count(), 1);
         QCOMPARE(items.item(1)->subject(), subject);
         QCOMPARE(items.item(1)->body(), body);
@@ -129,19 +130,20 @@ private slots:
                                  box + QStringLiteral("/cur/1765700000.M1P2.host:2,S"));
         copy(QStringLiteral("mail-base64.eml"), box + QStringLiteral("/new/1765700001.M3P4.host"));
         copy(QStringLiteral("mail-base64.eml"), box + QStringLiteral("/tmp/1765700002.M5P6.host"));
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         QCOMPARE(inbox(pim)->folderCount(), 0);
-        const Items items = inbox(pim)->items();
+        const outlook::Items items = inbox(pim)->items();
         QCOMPARE(items.count(), 2);
-        const auto mail = std::dynamic_pointer_cast<MailItem>(items.item(1));
+        const auto mail = std::dynamic_pointer_cast<outlook::MailItem>(items.item(1));
         QCOMPARE(mail->subject(), QStringLiteral("Grüße aus Berlin"));
         mail->setSubject(QStringLiteral("Re: Grüße"));
         mail->save();
         QCOMPARE(mail->filePath(), cur);
         QCOMPARE(QDir(box + QStringLiteral("/cur")).entryList(QDir::Files).size(), 1);
-        PimStore again(fx.root);
+        outlook::PimStore again(fx.root);
         QCOMPARE(inbox(again)->items().item(1)->subject(), QStringLiteral("Re: Grüße"));
-        QCOMPARE(std::dynamic_pointer_cast<MailItem>(inbox(again)->items().item(1))->senderName(),
+        QCOMPARE(std::dynamic_pointer_cast<outlook::MailItem>(inbox(again)->items().item(1))
+                     ->senderName(),
                  QStringLiteral("Jürgen Müller"));
         QVERIFY(StoreFixture::read(cur).contains("X-Custom-Header: keep"));
     }
@@ -151,9 +153,9 @@ private slots:
         StoreFixture fx;
         QString entryId;
         {
-            PimStore pim(fx.root);
-            const auto mail =
-                std::dynamic_pointer_cast<MailItem>(inbox(pim)->createItem(ItemKind::Mail));
+            outlook::PimStore pim(fx.root);
+            const auto mail = std::dynamic_pointer_cast<outlook::MailItem>(
+                inbox(pim)->createItem(outlook::ItemKind::Mail));
             QVERIFY(mail);
             mail->setTo(QStringLiteral("Zoë <zoe@example.com>"));
             mail->setSubject(QStringLiteral("Über den Plan"));
@@ -162,9 +164,9 @@ private slots:
             QVERIFY(mail->fileName().endsWith(QLatin1String(".eml")));
             entryId = mail->entryId();
         }
-        PimStore pim(fx.root);
-        const auto mail =
-            std::dynamic_pointer_cast<MailItem>(pim.getItemFromID(entryId, inbox(pim)->storeId()));
+        outlook::PimStore pim(fx.root);
+        const auto mail = std::dynamic_pointer_cast<outlook::MailItem>(
+            pim.getItemFromID(entryId, inbox(pim)->storeId()));
         QVERIFY(mail);
         QCOMPARE(mail->to(), QStringLiteral("Zoë <zoe@example.com>"));
         QCOMPARE(mail->subject(), QStringLiteral("Über den Plan"));

@@ -10,9 +10,9 @@ class RestrictTest : public QObject
     Q_OBJECT
 
     StoreFixture m_fx;
-    std::unique_ptr<PimStore> m_pim;
+    std::unique_ptr<outlook::PimStore> m_pim;
 
-    Folder* folder(const QString& name)
+    outlook::Folder* folder(const QString& name)
     {
         return m_pim->folders(QStringLiteral("Personal Folders"))->folders(name);
     }
@@ -20,10 +20,10 @@ class RestrictTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_pim = std::make_unique<PimStore>(m_fx.root);
+        m_pim = std::make_unique<outlook::PimStore>(m_fx.root);
         for (int status = 0; status <= 4; ++status) {
-            const auto task =
-                std::dynamic_pointer_cast<TaskItem>(folder("Tasks")->createItem(ItemKind::Task));
+            const auto task = std::dynamic_pointer_cast<outlook::TaskItem>(
+                folder("Tasks")->createItem(outlook::ItemKind::Task));
             task->setSubject(QStringLiteral("s%1").arg(status));
             task->setStatus(status);
             task->save();
@@ -36,8 +36,8 @@ private slots:
             {"e4", QDateTime(QDate(1999, 3, 15), QTime(10, 0))},
         };
         for (const auto& [subject, start] : events) {
-            const auto event = std::dynamic_pointer_cast<AppointmentItem>(
-                folder("Calendar")->createItem(ItemKind::Appointment));
+            const auto event = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+                folder("Calendar")->createItem(outlook::ItemKind::Appointment));
             event->setSubject(subject);
             event->setStart(start);
             event->setEnd(start.addSecs(1800));
@@ -105,7 +105,7 @@ private slots:
     void unknownFilterIsAnError()
     {
         QFETCH(QString, filter);
-        QVERIFY_EXCEPTION_THROWN(folder("Tasks")->items().restrict(filter), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(folder("Tasks")->items().restrict(filter), outlook::OutlookError);
     }
 
     // Where the short date holds spaces itself, the date and the time are
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QDateTime, moment);
         const QLocale before;
         QLocale::setDefault(QLocale::c());
-        const QDateTime parsed = ItemFilter::parseDateTime(text);
+        const QDateTime parsed = outlook::ItemFilter::parseDateTime(text);
         QLocale::setDefault(before);
         QCOMPARE(parsed, moment);
     }

@@ -15,7 +15,7 @@ struct StoreFixture
     QTemporaryDir dir;
     QString root = dir.filePath(QStringLiteral("stores"));
 
-    StoreFixture() { PimStore(root).ensureDefaultStore(); }
+    StoreFixture() { outlook::PimStore(root).ensureDefaultStore(); }
 
     QString contactsPath() const { return root + QStringLiteral("/Personal Folders/Contacts"); }
 
@@ -40,7 +40,7 @@ struct StoreFixture
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static Folder* contacts(PimStore& pim)
+    static outlook::Folder* contacts(outlook::PimStore& pim)
     {
         return pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Contacts"));
     }

@@ -15,9 +15,9 @@ QByteArray card(const QString& uid, const QString& fn)
     return data + "END:VCARD\r\n";
 }
 
-QString fileAsOf(const std::shared_ptr<Item>& item)
+QString fileAsOf(const std::shared_ptr<outlook::Item>& item)
 {
-    const auto contact = std::dynamic_pointer_cast<ContactItem>(item);
+    const auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(item);
     return contact ? contact->fileAs() : QString();
 }
 
@@ -40,10 +40,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.filePath(QStringLiteral("stores"));
-        PimStore pim(root);
+        outlook::PimStore pim(root);
         pim.ensureDefaultStore();
         QCOMPARE(pim.folderCount(), 1);
-        Folder* personal = pim.folder(1);
+        outlook::Folder* personal = pim.folder(1);
         QCOMPARE(personal->name(), QStringLiteral("Personal Folders"));
         QCOMPARE(personal->folderCount(), 5);
         QStringList names;
@@ -51,19 +51,20 @@ private slots:
             names.append(personal->folder(i)->name());
         QCOMPARE(names, (QStringList{"Calendar", "Contacts", "Inbox", "Journal", "Tasks"}));
         QCOMPARE(personal->folders(QStringLiteral("Contacts"))->items().count(), 0);
-        QVERIFY_EXCEPTION_THROWN(personal->folders(QStringLiteral("Nope")), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(pim.folders(QStringLiteral("Nope")), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(personal->folder(0), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(personal->folder(6), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(personal->items().item(1), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(personal->folders(QStringLiteral("Nope")), outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(pim.folders(QStringLiteral("Nope")), outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(personal->folder(0), outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(personal->folder(6), outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(personal->items().item(1), outlook::OutlookError);
 
         // A root that already has a store is left alone.
         QDir(root).mkpath(QStringLiteral("Work"));
         QDir(root).rename(QStringLiteral("Personal Folders"), QStringLiteral("Old"));
-        PimStore again(root);
+        outlook::PimStore again(root);
         again.ensureDefaultStore();
         QCOMPARE(again.folderCount(), 2);
-        QVERIFY_EXCEPTION_THROWN(again.folders(QStringLiteral("Personal Folders")), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(again.folders(QStringLiteral("Personal Folders")),
+                                 outlook::OutlookError);
     }
 
     void identifiersStableAcrossInstances()
@@ -73,14 +74,14 @@ private slots:
         fx.write(QStringLiteral("b.vcf"), card(QString(), QStringLiteral("Bob")));
         QString storeId, idA, idB, idNew;
         {
-            PimStore pim(fx.root);
-            Folder* contacts = StoreFixture::contacts(pim);
+            outlook::PimStore pim(fx.root);
+            outlook::Folder* contacts = StoreFixture::contacts(pim);
             const auto created = contacts->createContact();
             created->setFullName(QStringLiteral("Cy New"));
             QVERIFY(created->entryId().isEmpty());
             created->save();
             idNew = created->entryId();
-            const Items items = contacts->items();
+            const outlook::Items items = contacts->items();
             QCOMPARE(items.count(), 3);
             for (const auto& item : items) {
                 if (fileAsOf(item) == QLatin1String("Ann"))
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(idA.left(80), idNew.left(80));
         QVERIFY(idA != idB && idA != idNew);
 
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         QCOMPARE(StoreFixture::contacts(pim)->storeId(), storeId);
         QCOMPARE(fileAsOf(pim.getItemFromID(idA, storeId)), QStringLiteral("Ann"));
         QCOMPARE(fileAsOf(pim.getItemFromID(idB, storeId)), QStringLiteral("Bob"));
@@ -108,12 +109,13 @@ private slots:
                                         ->folders(QStringLiteral("Tasks"))
                                         ->entryIdPrefix();
         QVERIFY(tasksPrefix != idA.left(80));
-        QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(idA, QStringLiteral("0123")), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(idA.left(119), storeId), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(idA, QStringLiteral("0123")),
+                                 outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(idA.left(119), storeId), outlook::OutlookError);
         QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(tasksPrefix + idA.mid(80), storeId),
-                                 OutlookError);
+                                 outlook::OutlookError);
         QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(QString(120, QLatin1Char('Z')), storeId),
-                                 OutlookError);
+                                 outlook::OutlookError);
     }
 
     void duplicateUidsGetDistinctIdentifiers()
@@ -123,9 +125,9 @@ private slots:
         fx.write(QStringLiteral("two.vcf"), card(QStringLiteral("same"), QStringLiteral("Two")));
         fx.write(QStringLiteral("three.vcf"),
                  card(QStringLiteral("unique"), QStringLiteral("Three")));
-        PimStore pim(fx.root);
-        Folder* contacts = StoreFixture::contacts(pim);
-        const Items items = contacts->items();
+        outlook::PimStore pim(fx.root);
+        outlook::Folder* contacts = StoreFixture::contacts(pim);
+        const outlook::Items items = contacts->items();
         QCOMPARE(items.count(), 3);
         QSet<QString> ids;
         for (const auto& item : items) {
@@ -160,9 +162,9 @@ private slots:
         QFETCH(QString, uid);
         QFETCH(QString, expected);
         StoreFixture fx;
-        PimStore pim(fx.root);
-        Folder* contacts = StoreFixture::contacts(pim);
-        const auto contact = ContactItem::create(contacts, uid);
+        outlook::PimStore pim(fx.root);
+        outlook::Folder* contacts = StoreFixture::contacts(pim);
+        const auto contact = outlook::ContactItem::create(contacts, uid);
         contact->setFullName(QStringLiteral("Hostile"));
         contact->save();
         const QStringList files = QDir(fx.contactsPath()).entryList(QDir::Files);
@@ -176,7 +178,7 @@ private slots:
             QCOMPARE(name, expected);
         // Saved again, it keeps its name; a second item with the same UID gets another one.
         contact->save();
-        ContactItem::create(contacts, uid)->save();
+        outlook::ContactItem::create(contacts, uid)->save();
         QCOMPARE(QDir(fx.contactsPath()).entryList(QDir::Files).size(), 2);
         QVERIFY(QDir(fx.contactsPath()).entryList(QDir::Files).contains(name));
     }
@@ -196,14 +198,15 @@ private slots:
         fx.write(QStringLiteral("readme.txt"), "BEGIN:VCARD\r\nFN:Text\r\nEND:VCARD\r\n");
         QDir(fx.contactsPath()).mkpath(QStringLiteral("Sub"));
 
-        PimStore pim(fx.root);
-        Folder* contacts = StoreFixture::contacts(pim);
+        outlook::PimStore pim(fx.root);
+        outlook::Folder* contacts = StoreFixture::contacts(pim);
         for (const char* bad : {"binary.vcf", "empty.vcf", "malformed.vcf"})
             QTest::ignoreMessage(
                 QtWarningMsg,
                 QRegularExpression(QStringLiteral("Skipping malformed.*") + QLatin1String(bad)));
         QCOMPARE(contacts->items().count(), 1);
-        const auto good = std::dynamic_pointer_cast<ContactItem>(contacts->items().item(1));
+        const auto good =
+            std::dynamic_pointer_cast<outlook::ContactItem>(contacts->items().item(1));
         good->setJobTitle(QStringLiteral("Boss"));
         good->save();
         const auto extra = contacts->createContact();
@@ -221,10 +224,10 @@ private slots:
         for (const char* name : {"a", "b", "c"})
             fx.write(QLatin1String(name) + QStringLiteral(".vcf"),
                      card(QLatin1String(name), QLatin1String(name)));
-        PimStore pim(fx.root);
-        Folder* contacts = StoreFixture::contacts(pim);
+        outlook::PimStore pim(fx.root);
+        outlook::Folder* contacts = StoreFixture::contacts(pim);
         const QString storeId = contacts->storeId();
-        const Items first = contacts->items();
+        const outlook::Items first = contacts->items();
         QCOMPARE(pim.filesRead(), 3);
         const QString idC = first.item(3)->entryId();
         QCOMPARE(contacts->items().count(), 3);
@@ -233,13 +236,13 @@ private slots:
 
         fx.write(QStringLiteral("b.vcf"), card(QStringLiteral("b"), QStringLiteral("Bee")));
         setModified(QDir(fx.contactsPath()).filePath(QStringLiteral("b.vcf")), 5);
-        const Items second = contacts->items();
+        const outlook::Items second = contacts->items();
         QCOMPARE(pim.filesRead(), 4);
         QCOMPARE(fileAsOf(second.item(2)), QStringLiteral("Bee"));
         QCOMPARE(second.item(1), first.item(1));
 
         // A save of ours is not read back as a change.
-        std::dynamic_pointer_cast<ContactItem>(second.item(1))
+        std::dynamic_pointer_cast<outlook::ContactItem>(second.item(1))
             ->setJobTitle(QStringLiteral("Chief"));
         second.item(1)->save();
         contacts->items();
@@ -247,7 +250,7 @@ private slots:
 
         QVERIFY(QFile::remove(QDir(fx.contactsPath()).filePath(QStringLiteral("c.vcf"))));
         QCOMPARE(contacts->items().count(), 2);
-        QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(idC, storeId), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(pim.getItemFromID(idC, storeId), outlook::OutlookError);
         fx.write(QStringLiteral("d.vcf"), card(QStringLiteral("d"), QStringLiteral("Dee")));
         QCOMPARE(contacts->items().count(), 3);
         QCOMPARE(pim.filesRead(), 5);
@@ -268,19 +271,19 @@ private slots:
 
         QString entryId, storeId;
         {
-            PimStore pim(fx.root);
+            outlook::PimStore pim(fx.root);
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("back into the root")));
             QCOMPARE(pim.folderCount(), 2);
-            Folder* synced = pim.folders(QStringLiteral("Synced"));
+            outlook::Folder* synced = pim.folders(QStringLiteral("Synced"));
             QVERIFY(synced->storeId() !=
                     pim.folders(QStringLiteral("Personal Folders"))->storeId());
-            Folder* book = synced->folders(QStringLiteral("addressbook"));
+            outlook::Folder* book = synced->folders(QStringLiteral("addressbook"));
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("leads back into itself")));
             QCOMPARE(book->folderCount(), 1);
             QCOMPARE(book->folder(1)->name(), QStringLiteral("Sub"));
-            QList<Folder*> all;
+            QList<outlook::Folder*> all;
             synced->collectFolders(all);
             QCOMPARE(all.size(), 2);
             QCOMPARE(book->items().count(), 1);
@@ -288,7 +291,7 @@ private slots:
             storeId = synced->storeId();
         }
         QVERIFY(!QFile::exists(QDir(vdir).filePath(QStringLiteral(".kestrova-store-id"))));
-        PimStore pim(fx.root);
+        outlook::PimStore pim(fx.root);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("back into the root")));
         QTest::ignoreMessage(QtWarningMsg,

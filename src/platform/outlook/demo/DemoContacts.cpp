@@ -111,8 +111,8 @@ ItemFile Generator::contact(int index) const
 {
     const Person p = person(index);
     Random random(m_seed, ContactDetails, quint64(index));
-    const QString id = uid(ItemKind::Contact, index);
-    const auto card = ContactItem::create(nullptr, id);
+    const QString id = uid(outlook::ItemKind::Contact, index);
+    const auto card = outlook::ContactItem::create(nullptr, id);
     card->setFullName(p.fullName);
     QSet<QString> phones;
     auto phone = [&](const char* property, const QString& number) {

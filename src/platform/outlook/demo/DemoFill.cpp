@@ -18,19 +18,20 @@ const QString storeName = QStringLiteral("Personal Folders");
 // (names in any case), and made where the store lacks it.
 QString folderDirectory(const QString& root, const QString& name)
 {
-    PimStore pim(root);
-    Folder* store = nullptr;
+    outlook::PimStore pim(root);
+    outlook::Folder* store = nullptr;
     try {
         store = pim.folders(storeName);
-    } catch (const OutlookError&) {
+    } catch (const outlook::OutlookError&) {
     }
     if (store)
-        if (Folder* folder = store->findFolder(name))
+        if (outlook::Folder* folder = store->findFolder(name))
             return folder->path();
     const QString directory =
         QDir(store ? store->path() : QDir(root).filePath(storeName)).filePath(name);
     if (!QDir().mkpath(directory))
-        throw OutlookError(QStringLiteral("Cannot create the folder \"%1\".").arg(directory));
+        throw outlook::OutlookError(
+            QStringLiteral("Cannot create the folder \"%1\".").arg(directory));
     return directory;
 }
 
@@ -47,25 +48,26 @@ void writeNew(const QString& directory, const ItemFile& file)
     // rename() never replaces a file that appeared meanwhile.
     if (!written || !QFile::rename(partial, target)) {
         QFile::remove(partial);
-        throw OutlookError(QStringLiteral("Cannot write \"%1\": %2")
-                               .arg(target, written ? QStringLiteral("the file exists") : error));
+        throw outlook::OutlookError(
+            QStringLiteral("Cannot write \"%1\": %2")
+                .arg(target, written ? QStringLiteral("the file exists") : error));
     }
 }
 
 } // namespace
 
-QString folderName(ItemKind kind)
+QString folderName(outlook::ItemKind kind)
 {
     switch (kind) {
-    case ItemKind::Contact:
+    case outlook::ItemKind::Contact:
         return QStringLiteral("Contacts");
-    case ItemKind::Task:
+    case outlook::ItemKind::Task:
         return QStringLiteral("Tasks");
-    case ItemKind::Appointment:
+    case outlook::ItemKind::Appointment:
         return QStringLiteral("Calendar");
-    case ItemKind::Mail:
+    case outlook::ItemKind::Mail:
         return QStringLiteral("Inbox");
-    case ItemKind::Journal:
+    case outlook::ItemKind::Journal:
         return QStringLiteral("Journal");
     }
     return {};
@@ -74,9 +76,9 @@ QString folderName(ItemKind kind)
 std::vector<Filled> fill(const QString& root, const Generator& generator, const Counts& counts,
                          const Progress& progress)
 {
-    PimStore(root).ensureDefaultStore();
+    outlook::PimStore(root).ensureDefaultStore();
     std::vector<Filled> plan;
-    for (const ItemKind kind : allKinds) {
+    for (const outlook::ItemKind kind : allKinds) {
         const int count = counts.of(kind);
         if (count <= 0)
             continue;
@@ -86,7 +88,7 @@ std::vector<Filled> fill(const QString& root, const Generator& generator, const 
         const QSet<QString> taken(present.begin(), present.end());
         for (int i = 0; i < count; ++i)
             if (taken.contains(generator.fileName(kind, i)))
-                throw OutlookError(
+                throw outlook::OutlookError(
                     QStringLiteral("\"%1\" already holds demo items made with this seed (%2).")
                         .arg(filled.folderPath, generator.fileName(kind, i)));
         plan.push_back(filled);

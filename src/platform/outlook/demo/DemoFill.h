@@ -9,22 +9,23 @@
 namespace demo {
 
 // The kinds in the order the demo fills them.
-inline constexpr ItemKind allKinds[] = {ItemKind::Contact, ItemKind::Task, ItemKind::Appointment,
-                                        ItemKind::Mail, ItemKind::Journal};
+inline constexpr outlook::ItemKind allKinds[] = {
+    outlook::ItemKind::Contact, outlook::ItemKind::Task, outlook::ItemKind::Appointment,
+    outlook::ItemKind::Mail, outlook::ItemKind::Journal};
 
 // The folder of "Personal Folders" each kind goes to: Contacts, Tasks, Calendar, Inbox, Journal.
-QString folderName(ItemKind kind);
+QString folderName(outlook::ItemKind kind);
 
 struct Filled
 {
-    ItemKind kind;
+    outlook::ItemKind kind;
     QString folderPath; // as the program names it: "Personal Folders/Contacts"
     QString directory;
     int count = 0;
 };
 
 // Called now and then while a kind is written, and once when it is done.
-using Progress = std::function<void(ItemKind kind, int done, int total)>;
+using Progress = std::function<void(outlook::ItemKind kind, int done, int total)>;
 
 // Writes counts.of(kind) items of every kind into its folder of the store
 // "Personal Folders" under root. An empty root first gets the default store

@@ -32,18 +32,18 @@ QString wrapped(const QString& paragraph, int width = 72)
 
 } // namespace
 
-int Counts::of(ItemKind kind) const
+int Counts::of(outlook::ItemKind kind) const
 {
     switch (kind) {
-    case ItemKind::Contact:
+    case outlook::ItemKind::Contact:
         return contacts;
-    case ItemKind::Task:
+    case outlook::ItemKind::Task:
         return tasks;
-    case ItemKind::Appointment:
+    case outlook::ItemKind::Appointment:
         return events;
-    case ItemKind::Mail:
+    case outlook::ItemKind::Mail:
         return mails;
-    case ItemKind::Journal:
+    case outlook::ItemKind::Journal:
         return journal;
     }
     return 0;
@@ -68,33 +68,33 @@ Generator::Generator(quint64 seed, const QDate& today, const Counts& counts)
         ++m_companyStride;
 }
 
-QString Generator::uid(ItemKind kind, int index) const
+QString Generator::uid(outlook::ItemKind kind, int index) const
 {
     return QUuid::createUuidV5(uidNamespace,
                                QStringLiteral("%1/%2/%3").arg(m_seed).arg(int(kind)).arg(index))
         .toString(QUuid::WithoutBraces);
 }
 
-QString Generator::fileName(ItemKind kind, int index) const
+QString Generator::fileName(outlook::ItemKind kind, int index) const
 {
-    const char* extension = kind == ItemKind::Contact ? ".vcf"
-                            : kind == ItemKind::Mail  ? ".eml"
-                                                      : ".ics";
+    const char* extension = kind == outlook::ItemKind::Contact ? ".vcf"
+                            : kind == outlook::ItemKind::Mail  ? ".eml"
+                                                               : ".ics";
     return uid(kind, index) + QLatin1String(extension);
 }
 
-ItemFile Generator::make(ItemKind kind, int index) const
+ItemFile Generator::make(outlook::ItemKind kind, int index) const
 {
     switch (kind) {
-    case ItemKind::Contact:
+    case outlook::ItemKind::Contact:
         return contact(index);
-    case ItemKind::Task:
+    case outlook::ItemKind::Task:
         return task(index);
-    case ItemKind::Appointment:
+    case outlook::ItemKind::Appointment:
         return event(index);
-    case ItemKind::Mail:
+    case outlook::ItemKind::Mail:
         return mail(index);
-    case ItemKind::Journal:
+    case outlook::ItemKind::Journal:
         return journal(index);
     }
     return {};
@@ -115,7 +115,7 @@ Placeholders Generator::placeholders(Random& random) const
 ItemFile Generator::task(int index) const
 {
     Random random(m_seed, Tasks, quint64(index));
-    const QString id = uid(ItemKind::Task, index);
+    const QString id = uid(outlook::ItemKind::Task, index);
     // Every status with every importance among any fifteen tasks in a row.
     const int status = index % 5;
     const int importance = (index / 5) % 3;
@@ -170,7 +170,7 @@ QDate Generator::eventDay(int index) const
 ItemFile Generator::event(int index) const
 {
     Random random(m_seed, Events, quint64(index));
-    const QString id = uid(ItemKind::Appointment, index);
+    const QString id = uid(outlook::ItemKind::Appointment, index);
     const Placeholders values = placeholders(random);
     const QDate day = eventDay(index);
     CalendarText ics("VEVENT", id, m_today);
@@ -196,7 +196,7 @@ ItemFile Generator::event(int index) const
 ItemFile Generator::mail(int index) const
 {
     Random random(m_seed, Mails, quint64(index));
-    const QString id = uid(ItemKind::Mail, index);
+    const QString id = uid(outlook::ItemKind::Mail, index);
     Placeholders values = placeholders(random);
     static constexpr int offsets[] = {-240, -300, -300, -360, -420, -480, 0, 60};
     const int offset = offsets[random.below(int(std::size(offsets)))];
@@ -245,7 +245,7 @@ ItemFile Generator::mail(int index) const
 ItemFile Generator::journal(int index) const
 {
     Random random(m_seed, Journal, quint64(index));
-    const QString id = uid(ItemKind::Journal, index);
+    const QString id = uid(outlook::ItemKind::Journal, index);
     const Placeholders values = placeholders(random);
     const QDateTime start(m_today.addDays(-random.between(0, 30)),
                           QTime(random.between(8, 17), random.below(4) * 15));

@@ -22,7 +22,7 @@ struct Counts
     int mails = 40;
     int journal = 20;
 
-    int of(ItemKind kind) const;
+    int of(outlook::ItemKind kind) const;
 };
 
 // One generated item: the name of its file in the folder and the file's content.
@@ -44,8 +44,8 @@ public:
 
     // The file of item index (from 0) of a kind, named by its UID as the
     // store names new items; fileName() answers without making the item.
-    QString fileName(ItemKind kind, int index) const;
-    ItemFile make(ItemKind kind, int index) const;
+    QString fileName(outlook::ItemKind kind, int index) const;
+    ItemFile make(outlook::ItemKind kind, int index) const;
 
     ItemFile contact(int index) const;
     ItemFile task(int index) const;
@@ -79,7 +79,7 @@ private:
         int homeCity = 0;
     };
 
-    QString uid(ItemKind kind, int index) const;
+    QString uid(outlook::ItemKind kind, int index) const;
     Company company(int index) const;
     Person person(int index) const;
     // Someone of the address book (when it has anyone), a topic and a city.

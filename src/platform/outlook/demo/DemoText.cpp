@@ -10,12 +10,12 @@ const QString calendarVersion = QStringLiteral("2.0");
 
 QByteArray line(const char* name, const QString& value, const char* valueType = nullptr)
 {
-    VCardLine l;
+    outlook::VCardLine l;
     l.name = QLatin1String(name);
     if (valueType)
         l.params.append({QStringLiteral("VALUE"), QLatin1String(valueType)});
     l.value = value;
-    return VCard::serializeLine(l, calendarVersion);
+    return outlook::VCard::serializeLine(l, calendarVersion);
 }
 
 } // namespace
@@ -25,13 +25,13 @@ CalendarText::CalendarText(const char* component, const QString& uid, const QDat
 {
     m_text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kestrova//Kestrova 1.8//EN\r\nBEGIN:" +
              QByteArray(component) + "\r\n";
-    m_text += line("UID", VCard::escape(uid));
+    m_text += line("UID", outlook::VCard::escape(uid));
     m_text += line("DTSTAMP", date(stamped) + QStringLiteral("T120000Z"));
 }
 
 void CalendarText::text(const char* name, const QString& text)
 {
-    m_text += line(name, VCard::escape(text));
+    m_text += line(name, outlook::VCard::escape(text));
 }
 
 void CalendarText::value(const char* name, const QString& value, const char* valueType)

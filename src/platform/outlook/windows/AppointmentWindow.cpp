@@ -30,7 +30,8 @@ QDateTimeEdit* timeEditor(const QString& name)
 
 } // namespace
 
-AppointmentWindow::AppointmentWindow(std::shared_ptr<AppointmentItem> appointment, QWidget* parent)
+AppointmentWindow::AppointmentWindow(std::shared_ptr<outlook::AppointmentItem> appointment,
+                                     QWidget* parent)
     : ItemWindow(appointment, parent), m_appointment(std::move(appointment))
 {
     setObjectName(QStringLiteral("AppointmentWindow"));

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 
+namespace outlook {
 class AppointmentItem;
+} // namespace outlook
 class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,7 +19,7 @@ class AppointmentWindow final : public ItemWindow
     Q_OBJECT
 
 public:
-    explicit AppointmentWindow(std::shared_ptr<AppointmentItem> appointment,
+    explicit AppointmentWindow(std::shared_ptr<outlook::AppointmentItem> appointment,
                                QWidget* parent = nullptr);
 
 protected:
@@ -28,7 +30,7 @@ protected:
 private:
     void startMoved(const QDateTime& start);
 
-    std::shared_ptr<AppointmentItem> m_appointment;
+    std::shared_ptr<outlook::AppointmentItem> m_appointment;
     QLineEdit* m_subject;
     QLineEdit* m_location;
     QDateTimeEdit* m_start;

@@ -29,14 +29,14 @@ QStringList applyOrder()
                       QStringLiteral("WebPage"),       QStringLiteral("Email3Address"),
                       QStringLiteral("Email2Address"), QStringLiteral("Email1Address")};
     order += addressProperties;
-    order += ContactItem::telephoneProperties();
+    order += outlook::ContactItem::telephoneProperties();
     order.append(QStringLiteral("Body"));
     return order;
 }
 
 } // namespace
 
-ContactWindow::ContactWindow(std::shared_ptr<ContactItem> contact, QWidget* parent)
+ContactWindow::ContactWindow(std::shared_ptr<outlook::ContactItem> contact, QWidget* parent)
     : ItemWindow(contact, parent), m_contact(std::move(contact))
 {
     setObjectName(QStringLiteral("ContactWindow"));

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QStringList>
 
+namespace outlook {
 class ContactItem;
+} // namespace outlook
 class QFormLayout;
 
 // A contact's window: names, company, e-mail and web addresses and the four
@@ -17,7 +19,8 @@ class ContactWindow final : public ItemWindow
     Q_OBJECT
 
 public:
-    explicit ContactWindow(std::shared_ptr<ContactItem> contact, QWidget* parent = nullptr);
+    explicit ContactWindow(std::shared_ptr<outlook::ContactItem> contact,
+                           QWidget* parent = nullptr);
 
     // The editor of a property (a QLineEdit, or a QPlainTextEdit for the
     // addresses and the notes); nullptr for a name it does not show.
@@ -35,7 +38,7 @@ private:
     QWidget* addAddress(const QString& property);
     QString text(const QString& property) const;
 
-    std::shared_ptr<ContactItem> m_contact;
+    std::shared_ptr<outlook::ContactItem> m_contact;
     QHash<QString, QWidget*> m_fields;
     QHash<QString, QString> m_loaded;
 };

@@ -34,7 +34,7 @@ QList<FolderWindow*>& windows()
     return open;
 }
 
-ItemKind guessKind(Folder* folder)
+outlook::ItemKind guessKind(outlook::Folder* folder)
 {
     std::map<int, int> counts;
     for (const auto& item : folder->items())
@@ -46,33 +46,33 @@ ItemKind guessKind(Folder* folder)
             most = count;
         }
     if (best >= 0)
-        return ItemKind(best);
+        return outlook::ItemKind(best);
     const QString name = folder->name().toLower();
     if (name.contains(QLatin1String("task")))
-        return ItemKind::Task;
+        return outlook::ItemKind::Task;
     if (name.contains(QLatin1String("calendar")))
-        return ItemKind::Appointment;
+        return outlook::ItemKind::Appointment;
     if (name.contains(QLatin1String("journal")))
-        return ItemKind::Journal;
+        return outlook::ItemKind::Journal;
     if (name.contains(QLatin1String("inbox")) || name.contains(QLatin1String("mail")) ||
         name.contains(QLatin1String("sent")) || name.contains(QLatin1String("draft")))
-        return ItemKind::Mail;
-    return ItemKind::Contact;
+        return outlook::ItemKind::Mail;
+    return outlook::ItemKind::Contact;
 }
 
-QList<FolderWindow::Column> columnsFor(ItemKind kind)
+QList<FolderWindow::Column> columnsFor(outlook::ItemKind kind)
 {
     using C = FolderWindow::Column;
     switch (kind) {
-    case ItemKind::Contact:
+    case outlook::ItemKind::Contact:
         return {C::FileAsColumn, C::CompanyColumn, C::BusinessPhoneColumn, C::EmailColumn};
-    case ItemKind::Task:
+    case outlook::ItemKind::Task:
         return {C::SubjectColumn, C::DueColumn, C::StatusColumn, C::ImportanceColumn};
-    case ItemKind::Appointment:
+    case outlook::ItemKind::Appointment:
         return {C::SubjectColumn, C::StartColumn, C::EndColumn, C::LocationColumn};
-    case ItemKind::Mail:
+    case outlook::ItemKind::Mail:
         return {C::FromColumn, C::SubjectColumn, C::ReceivedColumn};
-    case ItemKind::Journal:
+    case outlook::ItemKind::Journal:
         return {C::SubjectColumn, C::StartColumn};
     }
     return {C::SubjectColumn};
@@ -131,13 +131,13 @@ QStandardItem* timeCell(const QDateTime& time)
                 time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
 }
 
-QStandardItem* makeCell(const Item& item, FolderWindow::Column column)
+QStandardItem* makeCell(const outlook::Item& item, FolderWindow::Column column)
 {
-    const auto* contact = dynamic_cast<const ContactItem*>(&item);
-    const auto* task = dynamic_cast<const TaskItem*>(&item);
-    const auto* appointment = dynamic_cast<const AppointmentItem*>(&item);
-    const auto* entry = dynamic_cast<const JournalItem*>(&item);
-    const auto* mail = dynamic_cast<const MailItem*>(&item);
+    const auto* contact = dynamic_cast<const outlook::ContactItem*>(&item);
+    const auto* task = dynamic_cast<const outlook::TaskItem*>(&item);
+    const auto* appointment = dynamic_cast<const outlook::AppointmentItem*>(&item);
+    const auto* entry = dynamic_cast<const outlook::JournalItem*>(&item);
+    const auto* mail = dynamic_cast<const outlook::MailItem*>(&item);
     switch (column) {
     case FolderWindow::FileAsColumn:
     case FolderWindow::SubjectColumn:
@@ -156,7 +156,7 @@ QStandardItem* makeCell(const Item& item, FolderWindow::Column column)
         if (!task)
             return textCell(QString());
         const QDateTime due = task->dueDate();
-        const bool none = due.date() == TaskItem::noDate().date();
+        const bool none = due.date() == outlook::TaskItem::noDate().date();
         return cell(none ? QStringLiteral("None") : ItemLabels::date(due.date()),
                     due.toMSecsSinceEpoch());
     }
@@ -181,7 +181,7 @@ QStandardItem* makeCell(const Item& item, FolderWindow::Column column)
 
 } // namespace
 
-FolderWindow::FolderWindow(Folder* folder, QWidget* parent)
+FolderWindow::FolderWindow(outlook::Folder* folder, QWidget* parent)
     : QMainWindow(parent), m_folder(folder), m_kind(guessKind(folder)),
       m_columns(columnsFor(m_kind)), m_view(new QTreeView), m_model(new QStandardItemModel(this))
 {
@@ -246,20 +246,22 @@ FolderWindow::FolderWindow(Folder* folder, QWidget* parent)
     bar->addSeparator();
     bar->addAction(close);
 
-    connect(&ItemChanges::instance(), &ItemChanges::changed, this, [this](Folder* changed) {
-        if (changed == m_folder)
-            refresh(true);
-    });
+    connect(&ItemChanges::instance(), &ItemChanges::changed, this,
+            [this](outlook::Folder* changed) {
+                if (changed == m_folder)
+                    refresh(true);
+            });
 
     refresh(true);
     // The list opens in the order people look for: contacts by name, tasks
     // by due date, appointments by start, the newest message and entry first.
-    const Column sortBy = m_kind == ItemKind::Task          ? DueColumn
-                          : m_kind == ItemKind::Appointment ? StartColumn
-                          : m_kind == ItemKind::Journal     ? StartColumn
-                          : m_kind == ItemKind::Mail        ? ReceivedColumn
-                                                            : FileAsColumn;
-    const bool newestFirst = m_kind == ItemKind::Mail || m_kind == ItemKind::Journal;
+    const Column sortBy = m_kind == outlook::ItemKind::Task          ? DueColumn
+                          : m_kind == outlook::ItemKind::Appointment ? StartColumn
+                          : m_kind == outlook::ItemKind::Journal     ? StartColumn
+                          : m_kind == outlook::ItemKind::Mail        ? ReceivedColumn
+                                                                     : FileAsColumn;
+    const bool newestFirst =
+        m_kind == outlook::ItemKind::Mail || m_kind == outlook::ItemKind::Journal;
     m_view->sortByColumn(int(m_columns.indexOf(sortBy)),
                          newestFirst ? Qt::DescendingOrder : Qt::AscendingOrder);
     const int wide = m_view->fontMetrics().averageCharWidth();
@@ -279,7 +281,7 @@ const QList<FolderWindow*>& FolderWindow::openWindows()
     return windows();
 }
 
-FolderWindow* FolderWindow::display(Folder* folder)
+FolderWindow* FolderWindow::display(outlook::Folder* folder)
 {
     FolderWindow* w = nullptr;
     for (FolderWindow* open : windows())
@@ -295,8 +297,8 @@ FolderWindow* FolderWindow::display(Folder* folder)
 
 void FolderWindow::refresh(bool force)
 {
-    const Items items = m_folder->items();
-    std::vector<std::shared_ptr<Item>> now(items.begin(), items.end());
+    const outlook::Items items = m_folder->items();
+    std::vector<std::shared_ptr<outlook::Item>> now(items.begin(), items.end());
     if (!force && now == m_items)
         return;
     m_items = std::move(now);
@@ -305,7 +307,7 @@ void FolderWindow::refresh(bool force)
 
 void FolderWindow::rebuild()
 {
-    const std::shared_ptr<Item> selected = selectedItem();
+    const std::shared_ptr<outlook::Item> selected = selectedItem();
     m_model->removeRows(0, m_model->rowCount());
     for (size_t i = 0; i < m_items.size(); ++i) {
         QList<QStandardItem*> row;
@@ -324,7 +326,7 @@ void FolderWindow::rebuild()
                                                  : tr("%1 items").arg(m_items.size()));
 }
 
-std::shared_ptr<Item> FolderWindow::itemAt(int row) const
+std::shared_ptr<outlook::Item> FolderWindow::itemAt(int row) const
 {
     const QStandardItem* cell = m_model->item(row, 0);
     if (!cell)
@@ -333,7 +335,7 @@ std::shared_ptr<Item> FolderWindow::itemAt(int row) const
     return index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
-std::shared_ptr<Item> FolderWindow::selectedItem() const
+std::shared_ptr<outlook::Item> FolderWindow::selectedItem() const
 {
     const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? itemAt(current.row()) : nullptr;
@@ -349,7 +351,7 @@ void FolderWindow::newItem()
 {
     try {
         ItemWindow::display(m_folder->createItem(m_kind));
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         ShowMessageBox(false, false, false, true, QStringLiteral("Lumaret"), tr("New"),
                        error.message());
     }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+namespace outlook {
 class Folder;
+} // namespace outlook
 class QStandardItemModel;
 class QTreeView;
 
@@ -39,19 +41,19 @@ public:
         ReceivedColumn
     };
 
-    explicit FolderWindow(Folder* folder, QWidget* parent = nullptr);
+    explicit FolderWindow(outlook::Folder* folder, QWidget* parent = nullptr);
     ~FolderWindow() override;
 
     // Shows the window of folder, or brings the one already open to the front.
-    static FolderWindow* display(Folder* folder);
+    static FolderWindow* display(outlook::Folder* folder);
     static const QList<FolderWindow*>& openWindows();
 
-    Folder* folder() const { return m_folder; }
-    ItemKind kind() const { return m_kind; }
+    outlook::Folder* folder() const { return m_folder; }
+    outlook::ItemKind kind() const { return m_kind; }
     QList<Column> columns() const { return m_columns; }
     QTreeView* view() const { return m_view; }
     // The item of a row of the view, as sorted now; nullptr outside.
-    std::shared_ptr<Item> itemAt(int row) const;
+    std::shared_ptr<outlook::Item> itemAt(int row) const;
 
     // Reads the folder again; rebuilds the list when it changed or when forced.
     void refresh(bool force = false);
@@ -66,12 +68,12 @@ protected:
 
 private:
     void rebuild();
-    std::shared_ptr<Item> selectedItem() const;
+    std::shared_ptr<outlook::Item> selectedItem() const;
 
-    Folder* m_folder;
-    ItemKind m_kind;
+    outlook::Folder* m_folder;
+    outlook::ItemKind m_kind;
     QList<Column> m_columns;
     QTreeView* m_view;
     QStandardItemModel* m_model;
-    std::vector<std::shared_ptr<Item>> m_items;
+    std::vector<std::shared_ptr<outlook::Item>> m_items;
 };

@@ -22,7 +22,7 @@ QString html(const QString& text)
     return escaped;
 }
 
-Fields contactFields(const ContactItem& contact)
+Fields contactFields(const outlook::ContactItem& contact)
 {
     Fields fields{{QStringLiteral("Full Name"), contact.fullName()},
                   {QStringLiteral("Job Title"), contact.jobTitle()},
@@ -47,25 +47,25 @@ Fields contactFields(const ContactItem& contact)
     return fields;
 }
 
-Fields fieldsOf(const Item& item)
+Fields fieldsOf(const outlook::Item& item)
 {
-    if (const auto* contact = dynamic_cast<const ContactItem*>(&item))
+    if (const auto* contact = dynamic_cast<const outlook::ContactItem*>(&item))
         return contactFields(*contact);
-    if (const auto* task = dynamic_cast<const TaskItem*>(&item)) {
+    if (const auto* task = dynamic_cast<const outlook::TaskItem*>(&item)) {
         const QDateTime due = task->dueDate();
-        return {{QStringLiteral("Due Date"), due.date() == TaskItem::noDate().date()
+        return {{QStringLiteral("Due Date"), due.date() == outlook::TaskItem::noDate().date()
                                                  ? QStringLiteral("None")
                                                  : ItemLabels::date(due.date())},
                 {QStringLiteral("Status"), ItemLabels::status(task->status())},
                 {QStringLiteral("Importance"), ItemLabels::importance(task->importance())}};
     }
-    if (const auto* appointment = dynamic_cast<const AppointmentItem*>(&item))
+    if (const auto* appointment = dynamic_cast<const outlook::AppointmentItem*>(&item))
         return {{QStringLiteral("Start"), ItemLabels::dateTime(appointment->start())},
                 {QStringLiteral("End"), ItemLabels::dateTime(appointment->end())},
                 {QStringLiteral("Location"), appointment->location()}};
-    if (const auto* entry = dynamic_cast<const JournalItem*>(&item))
+    if (const auto* entry = dynamic_cast<const outlook::JournalItem*>(&item))
         return {{QStringLiteral("Start"), ItemLabels::dateTime(entry->start())}};
-    if (const auto* mail = dynamic_cast<const MailItem*>(&item))
+    if (const auto* mail = dynamic_cast<const outlook::MailItem*>(&item))
         return {{QStringLiteral("From"), mail->senderName()},
                 {QStringLiteral("Received"), ItemLabels::dateTime(mail->receivedTime())},
                 {QStringLiteral("To"), mail->to()}};
@@ -76,7 +76,7 @@ Fields fieldsOf(const Item& item)
 
 namespace ItemDocument {
 
-QString build(const Item& item)
+QString build(const outlook::Item& item)
 {
     QString out = QStringLiteral("<html><body>");
     out += QStringLiteral("<h2>%1</h2>").arg(html(ItemLabels::title(item)));

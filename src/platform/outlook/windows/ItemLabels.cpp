@@ -104,28 +104,28 @@ QString dateTime(const QDateTime& time)
     return time.isValid() ? QLocale().toString(time, dateTimeFormat()) : QString();
 }
 
-QString title(const Item& item)
+QString title(const outlook::Item& item)
 {
     QString text;
-    if (const auto* contact = dynamic_cast<const ContactItem*>(&item))
+    if (const auto* contact = dynamic_cast<const outlook::ContactItem*>(&item))
         text = contact->fileAs();
     if (text.isEmpty())
         text = item.subject();
     return text.isEmpty() ? QStringLiteral("Untitled") : text;
 }
 
-QString kindName(const Item& item)
+QString kindName(const outlook::Item& item)
 {
     switch (item.kind()) {
-    case ItemKind::Contact:
+    case outlook::ItemKind::Contact:
         return QStringLiteral("Contact");
-    case ItemKind::Task:
+    case outlook::ItemKind::Task:
         return QStringLiteral("Task");
-    case ItemKind::Appointment:
+    case outlook::ItemKind::Appointment:
         return QStringLiteral("Appointment");
-    case ItemKind::Journal:
+    case outlook::ItemKind::Journal:
         return QStringLiteral("Journal Entry");
-    case ItemKind::Mail:
+    case outlook::ItemKind::Mail:
         return QStringLiteral("Message");
     }
     return QStringLiteral("Item");

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace outlook {
 class Item;
+} // namespace outlook
 
 // The words item windows, folder windows and printouts show for the
 // object model's values, so that all three say the same.
@@ -30,8 +32,8 @@ QString dateTime(const QDateTime& time); // empty for an invalid time
 
 // What an item is called: a contact's FileAs, else its subject; "Untitled"
 // when both are empty.
-QString title(const Item& item);
+QString title(const outlook::Item& item);
 // "Contact", "Task", "Appointment", "Journal Entry", "Message".
-QString kindName(const Item& item);
+QString kindName(const outlook::Item& item);
 
 } // namespace ItemLabels

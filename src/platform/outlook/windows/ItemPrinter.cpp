@@ -22,14 +22,14 @@ bool printerReady()
            printer.outputFormat() == QPrinter::NativeFormat;
 }
 
-void print(const Item& item, QPrinter& printer)
+void print(const outlook::Item& item, QPrinter& printer)
 {
     QTextDocument document;
     document.setHtml(ItemDocument::build(item));
     document.print(&printer);
 }
 
-void printOut(const Item& item, QWidget* parent)
+void printOut(const outlook::Item& item, QWidget* parent)
 {
     if (printerReady()) {
         print(item, CurrentPrinter::printer());

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace outlook {
 class Item;
+} // namespace outlook
 class QPrinter;
 class QWidget;
 
@@ -11,12 +13,12 @@ class QWidget;
 // chooses (choosing none prints nothing).
 namespace ItemPrinter {
 
-void printOut(const Item& item, QWidget* parent = nullptr);
+void printOut(const outlook::Item& item, QWidget* parent = nullptr);
 
 // True when printOut would print on the current printer rather than ask for a file.
 bool printerReady();
 
 // Prints the item's document on printer.
-void print(const Item& item, QPrinter& printer);
+void print(const outlook::Item& item, QPrinter& printer);
 
 } // namespace ItemPrinter

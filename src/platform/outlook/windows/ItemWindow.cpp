@@ -34,19 +34,19 @@ QList<ItemWindow*>& windows()
     return open;
 }
 
-ItemWindow* createWindow(const std::shared_ptr<Item>& item)
+ItemWindow* createWindow(const std::shared_ptr<outlook::Item>& item)
 {
-    if (auto contact = std::dynamic_pointer_cast<ContactItem>(item))
+    if (auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(item))
         return new ContactWindow(contact);
-    if (auto task = std::dynamic_pointer_cast<TaskItem>(item))
+    if (auto task = std::dynamic_pointer_cast<outlook::TaskItem>(item))
         return new TaskWindow(task);
-    if (auto appointment = std::dynamic_pointer_cast<AppointmentItem>(item))
+    if (auto appointment = std::dynamic_pointer_cast<outlook::AppointmentItem>(item))
         return new AppointmentWindow(appointment);
-    if (auto journal = std::dynamic_pointer_cast<JournalItem>(item))
+    if (auto journal = std::dynamic_pointer_cast<outlook::JournalItem>(item))
         return new JournalWindow(journal);
-    if (auto mail = std::dynamic_pointer_cast<MailItem>(item))
+    if (auto mail = std::dynamic_pointer_cast<outlook::MailItem>(item))
         return new MailWindow(mail);
-    throw OutlookError(QStringLiteral("There is no window for this kind of item."));
+    throw outlook::OutlookError(QStringLiteral("There is no window for this kind of item."));
 }
 
 } // namespace
@@ -57,7 +57,7 @@ ItemChanges& ItemChanges::instance()
     return changes;
 }
 
-ItemWindow::ItemWindow(std::shared_ptr<Item> item, QWidget* parent)
+ItemWindow::ItemWindow(std::shared_ptr<outlook::Item> item, QWidget* parent)
     : QMainWindow(parent), m_item(std::move(item))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -102,7 +102,7 @@ ItemWindow::ItemWindow(std::shared_ptr<Item> item, QWidget* parent)
 ItemWindow::~ItemWindow()
 {
     windows().removeAll(this);
-    InspectorRegistry::closed(this);
+    outlook::InspectorRegistry::closed(this);
 }
 
 const QList<ItemWindow*>& ItemWindow::openWindows()
@@ -110,7 +110,7 @@ const QList<ItemWindow*>& ItemWindow::openWindows()
     return windows();
 }
 
-ItemWindow* ItemWindow::find(const Item& item)
+ItemWindow* ItemWindow::find(const outlook::Item& item)
 {
     const QString path = item.filePath();
     for (ItemWindow* w : windows())
@@ -119,7 +119,7 @@ ItemWindow* ItemWindow::find(const Item& item)
     return nullptr;
 }
 
-ItemWindow* ItemWindow::display(const std::shared_ptr<Item>& item)
+ItemWindow* ItemWindow::display(const std::shared_ptr<outlook::Item>& item)
 {
     ItemWindow* w = find(*item);
     if (!w)
@@ -127,7 +127,7 @@ ItemWindow* ItemWindow::display(const std::shared_ptr<Item>& item)
     w->show();
     w->raise();
     w->activateWindow();
-    InspectorRegistry::activated(w);
+    outlook::InspectorRegistry::activated(w);
     return w;
 }
 
@@ -189,7 +189,7 @@ bool ItemWindow::save()
     try {
         apply();
         m_item->save();
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         tell(tr("Saving"),
              tr("The %1 could not be saved. What you typed is still in the window.\n\n%2")
                  .arg(ItemLabels::kindName(*m_item).toLower(), error.message()));
@@ -210,7 +210,7 @@ bool ItemWindow::deleteItem()
         return false;
     try {
         m_item->Delete();
-    } catch (const OutlookError& error) {
+    } catch (const outlook::OutlookError& error) {
         tell(tr("Delete"), error.message());
         return false;
     }
@@ -250,14 +250,14 @@ void ItemWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    InspectorRegistry::closed(this);
+    outlook::InspectorRegistry::closed(this);
     event->accept();
 }
 
 void ItemWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        InspectorRegistry::activated(this);
+        outlook::InspectorRegistry::activated(this);
     QMainWindow::changeEvent(event);
 }
 
@@ -265,6 +265,6 @@ void ItemWindow::showEvent(QShowEvent* event)
 {
     // A window just displayed is the one in front, even before the window
     // system gets round to activating it.
-    InspectorRegistry::activated(this);
+    outlook::InspectorRegistry::activated(this);
     QMainWindow::showEvent(event);
 }

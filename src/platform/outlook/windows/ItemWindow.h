@@ -6,8 +6,10 @@
 #include <QMainWindow>
 #include <memory>
 
+namespace outlook {
 class Folder;
 class Item;
+} // namespace outlook
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -27,7 +29,7 @@ public:
     static ItemChanges& instance();
 
 signals:
-    void changed(Folder* folder);
+    void changed(outlook::Folder* folder);
 };
 
 // The window of one item: the fields of its kind (subclasses), Save, Delete
@@ -36,7 +38,7 @@ signals:
 // unsaved changes asks first (Yes saves, No discards, Cancel stays open).
 //
 // Actions' objectNames: Save (Ctrl+S), Delete (Ctrl+D), Close (Esc, Ctrl+W).
-class ItemWindow : public QMainWindow, public Inspector
+class ItemWindow : public QMainWindow, public outlook::Inspector
 {
     Q_OBJECT
 
@@ -45,12 +47,12 @@ public:
 
     // Shows the window of item, or brings the one already open to the
     // front, and returns at once.
-    static ItemWindow* display(const std::shared_ptr<Item>& item);
+    static ItemWindow* display(const std::shared_ptr<outlook::Item>& item);
     // The open window of item (the same object, or the same file), or nullptr.
-    static ItemWindow* find(const Item& item);
+    static ItemWindow* find(const outlook::Item& item);
     static const QList<ItemWindow*>& openWindows();
 
-    std::shared_ptr<Item> currentItem() const override { return m_item; }
+    std::shared_ptr<outlook::Item> currentItem() const override { return m_item; }
     bool isModified() const { return isWindowModified(); }
 
     // Writes the fields into the item and saves it. When the store refuses,
@@ -68,7 +70,7 @@ public:
     QAction* closeAction() const { return m_close; }
 
 protected:
-    ItemWindow(std::shared_ptr<Item> item, QWidget* parent);
+    ItemWindow(std::shared_ptr<outlook::Item> item, QWidget* parent);
 
     // Fills the fields from the item.
     virtual void load() = 0;
@@ -104,7 +106,7 @@ protected:
 private:
     void updateTitle();
 
-    std::shared_ptr<Item> m_item;
+    std::shared_ptr<outlook::Item> m_item;
     QToolBar* m_toolBar;
     QMenu* m_menu;
     QAction* m_save;

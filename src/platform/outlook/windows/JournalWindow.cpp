@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-JournalWindow::JournalWindow(std::shared_ptr<JournalItem> entry, QWidget* parent)
+JournalWindow::JournalWindow(std::shared_ptr<outlook::JournalItem> entry, QWidget* parent)
     : ItemWindow(entry, parent), m_entry(std::move(entry))
 {
     setObjectName(QStringLiteral("JournalWindow"));

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 
+namespace outlook {
 class JournalItem;
+} // namespace outlook
 class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,14 +17,14 @@ class JournalWindow final : public ItemWindow
     Q_OBJECT
 
 public:
-    explicit JournalWindow(std::shared_ptr<JournalItem> entry, QWidget* parent = nullptr);
+    explicit JournalWindow(std::shared_ptr<outlook::JournalItem> entry, QWidget* parent = nullptr);
 
 protected:
     void load() override;
     void apply() override;
 
 private:
-    std::shared_ptr<JournalItem> m_entry;
+    std::shared_ptr<outlook::JournalItem> m_entry;
     QLineEdit* m_subject;
     QDateTimeEdit* m_start;
     QPlainTextEdit* m_body;

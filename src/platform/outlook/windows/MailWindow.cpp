@@ -13,7 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-MailWindow::MailWindow(std::shared_ptr<MailItem> mail, QWidget* parent)
+MailWindow::MailWindow(std::shared_ptr<outlook::MailItem> mail, QWidget* parent)
     : ItemWindow(mail, parent), m_mail(std::move(mail)),
       // A message someone sent has a sender; one being written does not yet.
       m_draft(m_mail->fileName().isEmpty() || m_mail->senderName().isEmpty())

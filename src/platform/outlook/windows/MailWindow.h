@@ -2,7 +2,9 @@
 
 #include "platform/outlook/windows/ItemWindow.h"
 
+namespace outlook {
 class MailItem;
+} // namespace outlook
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -16,7 +18,7 @@ class MailWindow final : public ItemWindow
     Q_OBJECT
 
 public:
-    explicit MailWindow(std::shared_ptr<MailItem> mail, QWidget* parent = nullptr);
+    explicit MailWindow(std::shared_ptr<outlook::MailItem> mail, QWidget* parent = nullptr);
 
     bool isDraft() const { return m_draft; }
     // Hands the message to the mail program; false (after telling the
@@ -28,7 +30,7 @@ protected:
     void apply() override;
 
 private:
-    std::shared_ptr<MailItem> m_mail;
+    std::shared_ptr<outlook::MailItem> m_mail;
     bool m_draft;
     QLineEdit* m_from;
     QLineEdit* m_received;

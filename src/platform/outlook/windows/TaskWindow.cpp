@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TaskWindow::TaskWindow(std::shared_ptr<TaskItem> task, QWidget* parent)
+TaskWindow::TaskWindow(std::shared_ptr<outlook::TaskItem> task, QWidget* parent)
     : ItemWindow(task, parent), m_task(std::move(task))
 {
     setObjectName(QStringLiteral("TaskWindow"));
@@ -81,7 +81,7 @@ void TaskWindow::load()
 {
     m_subject->setText(m_task->subject());
     const QDateTime due = m_task->dueDate();
-    const bool none = !due.isValid() || due.date() == TaskItem::noDate().date();
+    const bool none = !due.isValid() || due.date() == outlook::TaskItem::noDate().date();
     m_due->setDate(none ? Clock::today() : due.date());
     m_noDue->setChecked(none);
     m_due->setDisabled(none);

@@ -9,7 +9,9 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
+namespace outlook {
 class TaskItem;
+} // namespace outlook
 
 // A task's window: Subject, DueDate with NoDueDate ("None"), Status,
 // Importance and Body (objectNames), and MarkComplete (Ctrl+K), which sets
@@ -19,7 +21,7 @@ class TaskWindow final : public ItemWindow
     Q_OBJECT
 
 public:
-    explicit TaskWindow(std::shared_ptr<TaskItem> task, QWidget* parent = nullptr);
+    explicit TaskWindow(std::shared_ptr<outlook::TaskItem> task, QWidget* parent = nullptr);
 
     bool markComplete();
 
@@ -28,7 +30,7 @@ protected:
     void apply() override;
 
 private:
-    std::shared_ptr<TaskItem> m_task;
+    std::shared_ptr<outlook::TaskItem> m_task;
     QLineEdit* m_subject;
     QDateEdit* m_due;
     QCheckBox* m_noDue;

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool inStore(const Folder* folder, const PimStore& store)
+bool inStore(const outlook::Folder* folder, const outlook::PimStore& store)
 {
     if (!folder)
         return false;
@@ -21,22 +21,22 @@ bool inStore(const Folder* folder, const PimStore& store)
 
 } // namespace
 
-void WindowsPresenter::displayItem(const std::shared_ptr<Item>& item)
+void WindowsPresenter::displayItem(const std::shared_ptr<outlook::Item>& item)
 {
     ItemWindow::display(item);
 }
 
-void WindowsPresenter::displayFolder(Folder* folder)
+void WindowsPresenter::displayFolder(outlook::Folder* folder)
 {
     FolderWindow::display(folder);
 }
 
-void WindowsPresenter::printOut(const std::shared_ptr<Item>& item)
+void WindowsPresenter::printOut(const std::shared_ptr<outlook::Item>& item)
 {
     ItemPrinter::printOut(*item, QApplication::activeWindow());
 }
 
-void WindowsPresenter::storeClosing(const PimStore& store)
+void WindowsPresenter::storeClosing(const outlook::PimStore& store)
 {
     // Items and folders point into the store: their windows cannot outlive it.
     const QList<ItemWindow*> items = ItemWindow::openWindows();
@@ -55,5 +55,5 @@ void WindowsPresenter::storeClosing(const PimStore& store)
 void installWindowsPresenter()
 {
     static WindowsPresenter presenter;
-    Presenter::install(&presenter);
+    outlook::Presenter::install(&presenter);
 }

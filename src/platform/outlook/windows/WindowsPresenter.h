@@ -4,13 +4,13 @@
 
 // Shows items in item windows and folders in folder windows, and prints
 // through ItemPrinter. The program installs it at start.
-class WindowsPresenter final : public Presenter
+class WindowsPresenter final : public outlook::Presenter
 {
 public:
-    void displayItem(const std::shared_ptr<Item>& item) override;
-    void displayFolder(Folder* folder) override;
-    void printOut(const std::shared_ptr<Item>& item) override;
-    void storeClosing(const PimStore& store) override;
+    void displayItem(const std::shared_ptr<outlook::Item>& item) override;
+    void displayFolder(outlook::Folder* folder) override;
+    void printOut(const std::shared_ptr<outlook::Item>& item) override;
+    void storeClosing(const outlook::PimStore& store) override;
 };
 
 // Installs the windows as the object model's presenter (once; later calls change nothing).

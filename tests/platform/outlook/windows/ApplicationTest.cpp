@@ -11,7 +11,7 @@
 #include "platform/outlook/windows/WindowsPresenter.h"
 #include "support/TestMain.h"
 
-Q_DECLARE_METATYPE(ItemKind)
+Q_DECLARE_METATYPE(outlook::ItemKind)
 
 namespace {
 
@@ -38,7 +38,7 @@ private slots:
     void cleanup()
     {
         Clock::reset();
-        Presenter::install(nullptr);
+        outlook::Presenter::install(nullptr);
     }
 
     void namespaceIsMapiOnly()
@@ -47,28 +47,29 @@ private slots:
         QVERIFY(f.app->getNamespace(QStringLiteral("MAPI")));
         QCOMPARE(f.app->getNamespace(QStringLiteral("mapi")),
                  f.app->getNamespace(QStringLiteral("MAPI")));
-        QVERIFY_EXCEPTION_THROWN(f.app->getNamespace(QStringLiteral("LDAP")), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(f.app->getNamespace(QStringLiteral("LDAP")),
+                                 outlook::OutlookError);
     }
 
     void shippedTemplatesGiveTheirKind_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<ItemKind>("kind");
+        QTest::addColumn<outlook::ItemKind>("kind");
         QTest::addColumn<QString>("folder");
-        const QStringList names = Templates::all();
+        const QStringList names = outlook::Templates::all();
         QCOMPARE(names.size(), 5);
-        QTest::newRow("contact") << names.at(0) << ItemKind::Contact << "Contacts";
-        QTest::newRow("activity") << names.at(1) << ItemKind::Task << "Tasks";
-        QTest::newRow("appointment") << names.at(2) << ItemKind::Appointment << "Calendar";
-        QTest::newRow("inbox") << names.at(3) << ItemKind::Mail << "Inbox";
-        QTest::newRow("none") << names.at(4) << ItemKind::Mail << "Inbox";
+        QTest::newRow("contact") << names.at(0) << outlook::ItemKind::Contact << "Contacts";
+        QTest::newRow("activity") << names.at(1) << outlook::ItemKind::Task << "Tasks";
+        QTest::newRow("appointment") << names.at(2) << outlook::ItemKind::Appointment << "Calendar";
+        QTest::newRow("inbox") << names.at(3) << outlook::ItemKind::Mail << "Inbox";
+        QTest::newRow("none") << names.at(4) << outlook::ItemKind::Mail << "Inbox";
     }
     // Each shipped template makes a new, unsaved item of its kind with a UID
     // of its own, which gets its file (named by that UID) only on Save.
     void shippedTemplatesGiveTheirKind()
     {
         QFETCH(QString, name);
-        QFETCH(ItemKind, kind);
+        QFETCH(outlook::ItemKind, kind);
         QFETCH(QString, folder);
         WindowsFixture f;
         const QString path = shipped(name);
@@ -154,7 +155,7 @@ private slots:
         QVERIFY(fresh.item);
         QCOMPARE(fresh.item->uid(), item->uid());
         QCOMPARE(fresh.item->subject(), subject);
-        if (auto* task = fresh.as<TaskItem>())
+        if (auto* task = fresh.as<outlook::TaskItem>())
             QCOMPARE(task->importance(), 2);
         if (folder == QLatin1String("Calendar")) {
             const QByteArray saved = WindowsFixture::read(fresh.item->filePath());
@@ -193,7 +194,7 @@ private slots:
         try {
             f.app->createItemFromTemplate(path, f.folder(QStringLiteral("Contacts")));
             QFAIL("no error");
-        } catch (const OutlookError& error) {
+        } catch (const outlook::OutlookError& error) {
             QVERIFY2(error.message().contains(path), qPrintable(error.message()));
         }
         QCOMPARE(QDir(f.folderPath(QStringLiteral("Contacts"))).entryList(QDir::Files).size(), 0);
@@ -202,16 +203,16 @@ private slots:
     void createItemByType_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<ItemKind>("kind");
+        QTest::addColumn<outlook::ItemKind>("kind");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("task") << 3 << ItemKind::Task << "Tasks";
-        QTest::newRow("appointment") << 1 << ItemKind::Appointment << "Calendar";
-        QTest::newRow("contact") << 2 << ItemKind::Contact << "Contacts";
+        QTest::newRow("task") << 3 << outlook::ItemKind::Task << "Tasks";
+        QTest::newRow("appointment") << 1 << outlook::ItemKind::Appointment << "Calendar";
+        QTest::newRow("contact") << 2 << outlook::ItemKind::Contact << "Contacts";
     }
     void createItemByType()
     {
         QFETCH(int, type);
-        QFETCH(ItemKind, kind);
+        QFETCH(outlook::ItemKind, kind);
         QFETCH(QString, folder);
         WindowsFixture f;
         const auto item = f.app->createItem(type);
@@ -228,10 +229,10 @@ private slots:
     {
         WindowsFixture f;
         for (int type : {-1, 0, 4, 5, 99})
-            QVERIFY_EXCEPTION_THROWN(f.app->createItem(type), OutlookError);
+            QVERIFY_EXCEPTION_THROWN(f.app->createItem(type), outlook::OutlookError);
         // The default folder is looked up, not made up.
         QVERIFY(QDir(f.folderPath(QStringLiteral("Tasks"))).removeRecursively());
-        QVERIFY_EXCEPTION_THROWN(f.app->createItem(3), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(f.app->createItem(3), outlook::OutlookError);
         QVERIFY(!QDir(f.folderPath(QStringLiteral("Tasks"))).exists());
     }
 
@@ -249,7 +250,7 @@ private slots:
     {
         WindowsFixture f;
         Clock::setNow(QDateTime(QDate(2031, 3, 4), QTime(5, 6, 7), Qt::UTC));
-        const auto task = std::dynamic_pointer_cast<TaskItem>(f.app->createItem(3));
+        const auto task = std::dynamic_pointer_cast<outlook::TaskItem>(f.app->createItem(3));
         task->markComplete();
         task->save();
         const QByteArray file = WindowsFixture::read(task->filePath());
@@ -264,11 +265,11 @@ private slots:
         try {
             f.app->displayItem(item);
             QFAIL("no error");
-        } catch (const OutlookError& error) {
+        } catch (const outlook::OutlookError& error) {
             QCOMPARE(error.message(), QStringLiteral("no display"));
         }
-        QVERIFY_EXCEPTION_THROWN(f.app->displayFolder(item->parent()), OutlookError);
-        QVERIFY_EXCEPTION_THROWN(f.app->printOut(item), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(f.app->displayFolder(item->parent()), outlook::OutlookError);
+        QVERIFY_EXCEPTION_THROWN(f.app->printOut(item), outlook::OutlookError);
         QVERIFY(ItemWindow::openWindows().isEmpty());
     }
 
@@ -276,7 +277,7 @@ private slots:
     {
         WindowsFixture f;
         installWindowsPresenter();
-        QVERIFY_EXCEPTION_THROWN(f.app->activeInspector(), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(f.app->activeInspector(), outlook::OutlookError);
 
         const auto task = f.app->createItem(3);
         const auto contact = f.app->createItem(2);
@@ -300,7 +301,7 @@ private slots:
         QVERIFY(ItemWindow::find(*contact)->close());
         QCOMPARE(f.app->activeInspector(), task);
         QVERIFY(taskWindow->close());
-        QVERIFY_EXCEPTION_THROWN(f.app->activeInspector(), OutlookError);
+        QVERIFY_EXCEPTION_THROWN(f.app->activeInspector(), outlook::OutlookError);
     }
 
     // The program may end with item windows open: they go with the store,
@@ -309,7 +310,7 @@ private slots:
     {
         WindowsFixture f;
         installWindowsPresenter();
-        const auto contact = std::dynamic_pointer_cast<ContactItem>(f.app->createItem(2));
+        const auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(f.app->createItem(2));
         f.app->displayItem(contact);
         f.app->displayFolder(contact->parent());
         auto* edit = ItemWindow::find(*contact)->findChild<QLineEdit*>(QStringLiteral("FullName"));
@@ -318,7 +319,7 @@ private slots:
         f.app.reset();
         QVERIFY(ItemWindow::openWindows().isEmpty());
         QVERIFY(FolderWindow::openWindows().isEmpty());
-        QVERIFY(InspectorRegistry::active() == nullptr);
+        QVERIFY(outlook::InspectorRegistry::active() == nullptr);
         const QStringList files =
             QDir(f.folderPath(QStringLiteral("Contacts"))).entryList({QStringLiteral("*.vcf")});
         QCOMPARE(files.size(), 1);

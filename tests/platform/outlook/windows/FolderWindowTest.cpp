@@ -237,7 +237,7 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("New"))->trigger();
         QCOMPARE(ItemWindow::openWindows().size(), 1);
         const auto item = ItemWindow::openWindows().first()->currentItem();
-        QCOMPARE(item->kind(), ItemKind::Task);
+        QCOMPARE(item->kind(), outlook::ItemKind::Task);
         QCOMPARE(item->parent(), f.folder(QStringLiteral("Tasks")));
         QVERIFY(item->fileName().isEmpty());
     }
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(list));
         QVERIFY(list->grab().save(folder + QStringLiteral("/folder-window.png")));
         auto* w = qobject_cast<ContactWindow*>(ItemWindow::display(
-            f.item<ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"))));
+            f.item<outlook::ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"))));
         QVERIFY(QTest::qWaitForWindowExposed(w));
         auto* pages = w->findChild<QTabWidget*>(QStringLiteral("Pages"));
         for (int i = 0; i < pages->count(); ++i) {

@@ -64,7 +64,7 @@ QStringList contactProperties()
                       QStringLiteral("OtherAddress"),
                       QStringLiteral("MailingAddress"),
                       QStringLiteral("Body")};
-    return names + ContactItem::telephoneProperties();
+    return names + outlook::ContactItem::telephoneProperties();
 }
 
 QString textOf(QWidget* w)
@@ -126,7 +126,7 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"), richContact());
         const auto contact =
-            f.item<ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"));
+            f.item<outlook::ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"));
         auto* w = qobject_cast<ContactWindow*>(ItemWindow::display(contact));
         QVERIFY(w);
         QSet<QString> seen;
@@ -172,7 +172,7 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"), richContact());
         const auto contact =
-            f.item<ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"));
+            f.item<outlook::ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"));
         QHash<QString, QString> before;
         for (const QString& p : contactProperties())
             before.insert(p, contact->property(p));
@@ -185,14 +185,14 @@ private slots:
         QCOMPARE(textOf(w->field(property)), value);
 
         const auto fresh = f.reread(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"));
-        QVERIFY(fresh.as<ContactItem>());
-        QCOMPARE(fresh.as<ContactItem>()->property(property), value);
+        QVERIFY(fresh.as<outlook::ContactItem>());
+        QCOMPARE(fresh.as<outlook::ContactItem>()->property(property), value);
         for (const QString& p : contactProperties()) {
             // The home address is the marked one: the mailing address follows it.
             if (p == property ||
                 (property == QLatin1String("HomeAddress") && p == QLatin1String("MailingAddress")))
                 continue;
-            QCOMPARE(fresh.as<ContactItem>()->property(p), before.value(p));
+            QCOMPARE(fresh.as<outlook::ContactItem>()->property(p), before.value(p));
         }
         QVERIFY(WindowsFixture::read(fresh.item->filePath())
                     .contains("X-SOMETHING-ELSE;X-PARAM=kept:stays as it is"));
@@ -218,7 +218,7 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Tasks"), QStringLiteral("task.ics"), taskFile);
         QPointer<ItemWindow> w = ItemWindow::display(
-            f.item<TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
+            f.item<outlook::TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
         QVERIFY(QTest::qWaitForWindowActive(w));
         if (edit)
             typeInto(child<QLineEdit>(w, "Subject"), QStringLiteral("Send the revised proposal"));
@@ -245,7 +245,7 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"), richContact());
         auto* w = qobject_cast<ContactWindow*>(ItemWindow::display(
-            f.item<ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"))));
+            f.item<outlook::ContactItem>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"))));
         typeInto(w->field(QStringLiteral("CompanyName")), QStringLiteral("Typed Before Failure"));
         const QString folder = f.folderPath(QStringLiteral("Contacts"));
         QVERIFY(QDir(folder).removeRecursively());
@@ -264,7 +264,7 @@ private slots:
         w->saveAction()->trigger();
         QVERIFY(!w->isModified());
         QCOMPARE(f.reread(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"))
-                     .as<ContactItem>()
+                     .as<outlook::ContactItem>()
                      ->companyName(),
                  QStringLiteral("Typed Before Failure"));
     }
@@ -275,7 +275,7 @@ private slots:
         f.write(QStringLiteral("Tasks"), QStringLiteral("task.ics"), taskFile);
         const QString path = f.folderPath(QStringLiteral("Tasks")) + QStringLiteral("/task.ics");
         QPointer<ItemWindow> w = ItemWindow::display(
-            f.item<TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
+            f.item<outlook::TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
         typeInto(child<QLineEdit>(w, "Subject"), QStringLiteral("Changed, then deleted"));
 
         f.dialogs->expectMessageBox(QStringLiteral("No"));
@@ -310,7 +310,7 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Tasks"), QStringLiteral("task.ics"), taskFile);
         ItemWindow* w = ItemWindow::display(
-            f.item<TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
+            f.item<outlook::TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
         QCOMPARE(child<QDateEdit>(w, "DueDate")->date(), QDate(2026, 12, 15));
         QVERIFY(!child<QCheckBox>(w, "NoDueDate")->isChecked());
         QCOMPARE(child<QComboBox>(w, "Importance")->currentText(), QStringLiteral("Normal"));
@@ -324,11 +324,11 @@ private slots:
         w->saveAction()->trigger();
 
         const auto fresh = f.reread(QStringLiteral("Tasks"), QStringLiteral("task.ics"));
-        const auto* task = fresh.as<TaskItem>();
+        const auto* task = fresh.as<outlook::TaskItem>();
         QVERIFY(task);
         QCOMPARE(task->status(), status);
         QCOMPARE(task->importance(), importance);
-        QCOMPARE(task->dueDate().date(), due.isValid() ? due : TaskItem::noDate().date());
+        QCOMPARE(task->dueDate().date(), due.isValid() ? due : outlook::TaskItem::noDate().date());
         QCOMPARE(task->body(), QStringLiteral("Pricing on page 4"));
         QCOMPARE(task->subject(), QStringLiteral("Send the proposal"));
         QVERIFY(WindowsFixture::read(task->filePath()).contains("X-OTHER-PROGRAM:kept"));
@@ -340,14 +340,14 @@ private slots:
         Clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(16, 45), Qt::UTC));
         f.write(QStringLiteral("Tasks"), QStringLiteral("task.ics"), taskFile);
         ItemWindow* w = ItemWindow::display(
-            f.item<TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
+            f.item<outlook::TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
         QAction* mark = child<QAction>(w, "MarkComplete");
         mark->trigger();
         QVERIFY(!w->isModified());
         QVERIFY(!mark->isEnabled());
         QCOMPARE(child<QComboBox>(w, "Status")->currentText(), QStringLiteral("Complete"));
         const auto fresh = f.reread(QStringLiteral("Tasks"), QStringLiteral("task.ics"));
-        QCOMPARE(fresh.as<TaskItem>()->status(), 2);
+        QCOMPARE(fresh.as<outlook::TaskItem>()->status(), 2);
         QVERIFY(
             WindowsFixture::read(fresh.item->filePath()).contains("COMPLETED:20261211T164500Z"));
     }
@@ -356,8 +356,8 @@ private slots:
     {
         WindowsFixture f;
         f.write(QStringLiteral("Calendar"), QStringLiteral("event.ics"), eventFile);
-        ItemWindow* w = ItemWindow::display(
-            f.item<AppointmentItem>(QStringLiteral("Calendar"), QStringLiteral("event.ics")));
+        ItemWindow* w = ItemWindow::display(f.item<outlook::AppointmentItem>(
+            QStringLiteral("Calendar"), QStringLiteral("event.ics")));
         auto* start = child<QDateTimeEdit>(w, "Start");
         auto* end = child<QDateTimeEdit>(w, "End");
         QCOMPARE(start->dateTime(), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
@@ -383,7 +383,7 @@ private slots:
         w->saveAction()->trigger();
         QVERIFY(!w->isModified());
         const auto fresh = f.reread(QStringLiteral("Calendar"), QStringLiteral("event.ics"));
-        const auto* event = fresh.as<AppointmentItem>();
+        const auto* event = fresh.as<outlook::AppointmentItem>();
         QCOMPARE(event->start(), QDateTime(QDate(2026, 12, 11), QTime(14, 30)));
         QCOMPARE(event->end(), QDateTime(QDate(2026, 12, 11), QTime(16, 0)));
         QCOMPARE(event->location(), QStringLiteral("Oak Avenue 5"));
@@ -403,8 +403,10 @@ private slots:
         w->saveAction()->trigger();
         QVERIFY(!item->fileName().isEmpty());
         const auto fresh = f.reread(QStringLiteral("Calendar"), item->fileName());
-        QCOMPARE(fresh.as<AppointmentItem>()->start(), QDateTime(QDate(2026, 12, 9), QTime(9, 0)));
-        QCOMPARE(fresh.as<AppointmentItem>()->end(), QDateTime(QDate(2026, 12, 9), QTime(9, 30)));
+        QCOMPARE(fresh.as<outlook::AppointmentItem>()->start(),
+                 QDateTime(QDate(2026, 12, 9), QTime(9, 0)));
+        QCOMPARE(fresh.as<outlook::AppointmentItem>()->end(),
+                 QDateTime(QDate(2026, 12, 9), QTime(9, 30)));
         QCOMPARE(fresh.item->subject(), QStringLiteral("Planning"));
     }
 
@@ -413,7 +415,7 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Journal"), QStringLiteral("entry.ics"), journalFile);
         ItemWindow* w = ItemWindow::display(
-            f.item<JournalItem>(QStringLiteral("Journal"), QStringLiteral("entry.ics")));
+            f.item<outlook::JournalItem>(QStringLiteral("Journal"), QStringLiteral("entry.ics")));
         QCOMPARE(child<QDateTimeEdit>(w, "Start")->dateTime(),
                  QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
         typeInto(child<QLineEdit>(w, "Subject"), QStringLiteral("Phone call with landlord"));
@@ -422,7 +424,7 @@ private slots:
                  QStringLiteral("Lease renewed.\nRent unchanged."));
         w->saveAction()->trigger();
         const auto fresh = f.reread(QStringLiteral("Journal"), QStringLiteral("entry.ics"));
-        const auto* entry = fresh.as<JournalItem>();
+        const auto* entry = fresh.as<outlook::JournalItem>();
         QCOMPARE(entry->subject(), QStringLiteral("Phone call with landlord"));
         QCOMPARE(entry->start(), QDateTime(QDate(2026, 12, 2), QTime(11, 15)));
         QCOMPARE(entry->body(), QStringLiteral("Lease renewed.\nRent unchanged."));
@@ -431,8 +433,9 @@ private slots:
     void draftMailSavesAndSends()
     {
         WindowsFixture f;
-        const auto mail = std::dynamic_pointer_cast<MailItem>(f.app->createItemFromTemplate(
-            QStringLiteral(KESTROVA_SHARE_DIR "/Inbox.oft"), f.folder(QStringLiteral("Inbox"))));
+        const auto mail = std::dynamic_pointer_cast<outlook::MailItem>(
+            f.app->createItemFromTemplate(QStringLiteral(KESTROVA_SHARE_DIR "/Inbox.oft"),
+                                          f.folder(QStringLiteral("Inbox"))));
         QPointer<MailWindow> w = qobject_cast<MailWindow*>(ItemWindow::display(mail));
         QVERIFY(w->isDraft());
         QVERIFY(!child<QLineEdit>(w, "From")->isVisible());
@@ -441,7 +444,7 @@ private slots:
         typeInto(child<QPlainTextEdit>(w, "Body"), QStringLiteral("Hello Ann,\nsee you."));
         w->saveAction()->trigger();
         const auto fresh = f.reread(QStringLiteral("Inbox"), mail->fileName());
-        QCOMPARE(fresh.as<MailItem>()->to(), QStringLiteral("ann@example.com"));
+        QCOMPARE(fresh.as<outlook::MailItem>()->to(), QStringLiteral("ann@example.com"));
         QCOMPARE(fresh.item->subject(), QStringLiteral("Q&A: 100% sure?"));
         QCOMPARE(fresh.item->body(), QStringLiteral("Hello Ann,\nsee you."));
 
@@ -462,7 +465,8 @@ private slots:
     {
         WindowsFixture f;
         f.write(QStringLiteral("Inbox"), QStringLiteral("minutes.eml"), receivedMail);
-        const auto mail = f.item<MailItem>(QStringLiteral("Inbox"), QStringLiteral("minutes.eml"));
+        const auto mail =
+            f.item<outlook::MailItem>(QStringLiteral("Inbox"), QStringLiteral("minutes.eml"));
         auto* w = qobject_cast<MailWindow*>(ItemWindow::display(mail));
         QVERIFY(!w->isDraft());
         QCOMPARE(child<QLineEdit>(w, "From")->text(), QStringLiteral("Ann Example"));

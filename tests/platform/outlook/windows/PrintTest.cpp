@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, body);
         WindowsFixture f;
         f.write(folder, file, data);
-        const auto item = f.item<Item>(folder, file);
+        const auto item = f.item<outlook::Item>(folder, file);
         QVERIFY(item);
         const Printed printed = read(ItemDocument::build(*item));
         QCOMPARE(printed.title, title);
@@ -131,7 +131,8 @@ private slots:
         f.write(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"), richContact());
         const QString pdf = f.dir.filePath(QStringLiteral("contact.pdf"));
         f.dialogs->expectSaveFileName(pdf);
-        f.app->printOut(f.item<Item>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf")));
+        f.app->printOut(
+            f.item<outlook::Item>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf")));
         QVERIFY(f.dialogs->saveFileRequests().first().filter.contains(QLatin1String("*.pdf")));
         QVERIFY(QFileInfo(pdf).size() > 0);
 
@@ -151,7 +152,8 @@ private slots:
         WindowsFixture f;
         f.write(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"), richContact());
         f.dialogs->expectSaveFileName(QString());
-        f.app->printOut(f.item<Item>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf")));
+        f.app->printOut(
+            f.item<outlook::Item>(QStringLiteral("Contacts"), QStringLiteral("rich.vcf")));
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.pdf")}), QStringList());
         QVERIFY(f.dialogs->messageBoxes().isEmpty());
     }

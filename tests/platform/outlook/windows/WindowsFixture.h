@@ -23,11 +23,11 @@ struct WindowsFixture
     QTemporaryDir dir;
     QString root = dir.filePath(QStringLiteral("stores"));
     ScriptedDialogs::Install dialogs;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<outlook::Application> app;
 
     WindowsFixture()
     {
-        app = std::make_unique<Application>(root);
+        app = std::make_unique<outlook::Application>(root);
         app->getNamespace(QStringLiteral("MAPI"))->ensureDefaultStore();
     }
 
@@ -53,7 +53,7 @@ struct WindowsFixture
         return root + QStringLiteral("/Personal Folders/") + name;
     }
 
-    Folder* folder(const QString& name) const
+    outlook::Folder* folder(const QString& name) const
     {
         return app->getNamespace(QStringLiteral("MAPI"))
             ->folders(QStringLiteral("Personal Folders"))
@@ -79,15 +79,15 @@ struct WindowsFixture
 
     struct Fresh
     {
-        std::unique_ptr<PimStore> store;
-        std::shared_ptr<Item> item;
+        std::unique_ptr<outlook::PimStore> store;
+        std::shared_ptr<outlook::Item> item;
         template <typename T> T* as() const { return dynamic_cast<T*>(item.get()); }
     };
     // The item of a file read through a new store.
     Fresh reread(const QString& folderName, const QString& fileName) const
     {
-        Fresh fresh{std::make_unique<PimStore>(root), nullptr};
-        const Items items =
+        Fresh fresh{std::make_unique<outlook::PimStore>(root), nullptr};
+        const outlook::Items items =
             fresh.store->folders(QStringLiteral("Personal Folders"))->folders(folderName)->items();
         for (const auto& i : items)
             if (i->fileName() == fileName)
