@@ -50,10 +50,15 @@ QString dataFile(const QString& name)
     return target;
 }
 
-QString notesFile()
+QString notesFileSetting()
 {
     namespace K = SettingKeys;
-    const QString setting = ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString());
+    return ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString());
+}
+
+QString notesFile()
+{
+    const QString setting = notesFileSetting();
     return setting.isEmpty() ? QDir(dataFolder()).filePath(QStringLiteral("QN Contact Notes.isd"))
                              : setting;
 }

@@ -21,6 +21,8 @@ QString dataFile(const QString& name);
 // The notes file: the "Notes DB File" setting, else "QN Contact Notes.isd"
 // in the data folder.
 QString notesFile();
+// The "Notes DB File" setting as it stands; empty for the default file.
+QString notesFileSetting();
 // The folder of the notes file, where the contacts caches live beside it.
 QString notesFolder();
 // The folder of a file path, with its final "/" ("" for a bare name): the

@@ -7,8 +7,6 @@
 #include "core/ImageButton.h"
 #include "core/MessageBox.h"
 #include "core/Pictures.h"
-#include "core/SettingKeys.h"
-#include "core/Settings.h"
 #include "core/ToolButtons.h"
 #include "core/Twips.h"
 #include "editor/ChangeTracker.h"
@@ -22,8 +20,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTextEdit>
-
-namespace K = SettingKeys;
 
 namespace {
 
@@ -134,7 +130,7 @@ void NotesPane::openConfiguredNotesFile()
     // The setting, else the default file in the data folder; a file the
     // person chose is named on the frame.
     const QString path = AppPaths::notesFile();
-    if (!ReadSetting(K::App::Main, K::Section::Main, K::NotesDbFile, QString()).isEmpty()) {
+    if (!AppPaths::notesFileSetting().isEmpty()) {
         m_c.dbFrame->setTitle(QStringLiteral("Database of Notes (Location)"));
         m_c.dbFrame->setToolTip(QStringLiteral("Notes Database Location: ") +
                                 AppPaths::folderOf(path));
