@@ -18,10 +18,20 @@ PairedList fill(const outlook::Items& items, const QString& dateText, int window
     // calendar fast (the filter converts every start to seconds twice) and
     // does not depend on how the locale writes dates.
     const QDate last = first.addDays(windowDays - 1);
+    const QDateTime from(first, QTime(0, 0));
+    const QDateTime to(last, QTime(23, 59, 59, 999));
     for (const std::shared_ptr<outlook::Item>& item : items) {
         const auto* event = dynamic_cast<const outlook::AppointmentItem*>(item.get());
         if (!event)
             continue;
+        // A repeating event is listed on each day it happens, all lines
+        // opening the same event (the series).
+        if (event->recurs()) {
+            for (const QDateTime& start : event->occurrences(from, to))
+                list.add(PlannerForms::eventLine(start, event->subject(), windowDays),
+                         event->entryId());
+            continue;
+        }
         const QDateTime start = event->start();
         const QDate startDay = start.date();
         if (!start.isValid() || startDay < first || startDay > last)

@@ -14,7 +14,8 @@ namespace CalendarListing {
 
 // The events of items starting on the date of dateText (the short date
 // form) or on the horizon's further days, from 12:00 AM of the first to
-// 11:59 PM of the last, sorted. Empty when the text is not a date, and with
+// 11:59 PM of the last, sorted; a repeating event has a line for each of
+// its occurrences in the range. Empty when the text is not a date, and with
 // a horizon of 0 or less, whose range ends before it starts.
 PairedList fill(const outlook::Items& items, const QString& dateText, int windowDays);
 

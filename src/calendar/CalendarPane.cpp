@@ -304,7 +304,9 @@ void CalendarPane::DeleteAppt()
         return;
     ShowMessageBox(true, true, false, false, QStringLiteral("Trash"), QStringLiteral("Delete "),
                    QStringLiteral("Delete Selected Appointment ... Are You Sure?"));
-    if (MessageBoxResult::answer() == QLatin1String("No")) {
+    // Only a plain Yes deletes: a question closed without an answer is no
+    // consent to lose an appointment.
+    if (MessageBoxResult::answer() != QLatin1String("Yes")) {
         m_c.calEntryList->setFocus();
         return;
     }

@@ -40,6 +40,8 @@ namespace K = SettingKeys;
 
 namespace {
 
+constexpr qint64 DefaultEventMinutes = 30;
+
 QString readMain(const char* key, const QString& fallback)
 {
     return ReadSetting(K::App::Main, K::Section::Main, key, fallback);
@@ -88,12 +90,12 @@ void ContactLinks::attach()
 {
     MainMenus& menus = m_form.menus();
     menus.connectItem(MenuItem::ContactsTask, this, [this] { NewTask(); });
-    menus.connectItem(MenuItem::ContactsEvent, this, [this] { NewAppt(); });
-    menus.connectItem(MenuItem::ContactsListAll, this, &ContactLinks::listAll);
-    menus.connectItem(MenuItem::ContactsListTasks, this, [this] { listContactTasks(false); });
-    menus.connectItem(MenuItem::ContactsListEvents, this, [this] { listContactEvents(false); });
+    menus.connectItem(MenuItem::ContactAppt, this, [this] { NewAppt(); });
+    menus.connectItem(MenuItem::ContactListAll, this, &ContactLinks::listAll);
+    menus.connectItem(MenuItem::ContactsAllTasks, this, [this] { listContactTasks(false); });
+    menus.connectItem(MenuItem::ContactsListAllCal, this, [this] { listContactEvents(false); });
     for (MenuItem item :
-         {MenuItem::ContactsListAll, MenuItem::ContactsListTasks, MenuItem::ContactsListEvents})
+         {MenuItem::ContactListAll, MenuItem::ContactsAllTasks, MenuItem::ContactsListAllCal})
         action(item)->setCheckable(true);
     showChecks();
     showListingCaptions();
@@ -110,8 +112,9 @@ void ContactLinks::attach()
 
 QString ContactLinks::ContactLinkPrefix() const
 {
-    return ContactMatch::linkPrefix(m_current.fileAs, m_current.companyName,
-                                    SettingValues::isYes(readMain(K::LinkCompany, "No")));
+    return ContactMatch::linkPrefix(
+        m_current.fileAs, m_current.companyName,
+        SettingValues::isYes(readMain(K::LinkCompany, QStringLiteral("No"))));
 }
 
 bool ContactLinks::contactSelected() const
@@ -129,11 +132,11 @@ void ContactLinks::showListingCaptions()
     const bool byContact = SettingValues::isYes(readMain(K::SearchFileAs, QStringLiteral("Yes")));
     const QString ending =
         byContact ? QStringLiteral("Selected Contact") : QStringLiteral("Selected Company");
-    action(MenuItem::ContactsListAll)
+    action(MenuItem::ContactListAll)
         ->setText(QStringLiteral("List &All Task Items (AND) Calendar Events for ") + ending);
-    action(MenuItem::ContactsListTasks)
+    action(MenuItem::ContactsAllTasks)
         ->setText(QStringLiteral("List All Task &Items for ") + ending);
-    action(MenuItem::ContactsListEvents)
+    action(MenuItem::ContactsListAllCal)
         ->setText(QStringLiteral("List All Calendar &Events for ") + ending);
     if (ImageButton* button = m_form.controls().image(Tool::ListContactItems))
         button->setToolTip(ToolButtons::listContactItemsTooltip(byContact));
@@ -203,8 +206,15 @@ void ContactLinks::NewAppt(bool plain)
         day = Clock::today();
         m_calendar.setDateText(DateForms::shortDate(day));
     }
+    // The template's own length when it has one; the shipped template has
+    // none, and an event that ends as it starts is nothing one plans.
+    const QDateTime start(day, QTime(8, 0));
+    const qint64 length = event->start().isValid() && event->end() > event->start()
+                              ? event->start().secsTo(event->end())
+                              : DefaultEventMinutes * 60;
     try {
-        event->setStart(QDateTime(day, QTime(8, 0)));
+        event->setStart(start);
+        event->setEnd(start.addSecs(length));
         m_session.application()->displayItem(event);
     } catch (const std::exception& error) {
         qCWarning(lcContactLinks) << "new event not shown:" << error.what();
@@ -249,9 +259,9 @@ void ContactLinks::fillContactEvents()
 
 void ContactLinks::showChecks()
 {
-    action(MenuItem::ContactsListTasks)->setChecked(m_tasksFollow);
-    action(MenuItem::ContactsListEvents)->setChecked(m_calendarFollows);
-    action(MenuItem::ContactsListAll)->setChecked(m_allChecked);
+    action(MenuItem::ContactsAllTasks)->setChecked(m_tasksFollow);
+    action(MenuItem::ContactsListAllCal)->setChecked(m_calendarFollows);
+    action(MenuItem::ContactListAll)->setChecked(m_allChecked);
 }
 
 void ContactLinks::listContactTasks(bool byCode)

@@ -19,8 +19,8 @@ class TaskPane;
 // follow modes and check marks, the one-off listing of tool button 38, the
 // follow step at each contact selection, and a contact dropped on either list.
 //
-// The Contacts menu's items are mContactsTask, mContactsEvent,
-// mContactsListAll, mContactsListTasks and mContactsListEvents.
+// The Contacts menu's items are mContactsTask, mContactAppt,
+// mContactListAll, mContactsAllTasks and mContactsListAllCal.
 class ContactLinks : public QObject
 {
     Q_OBJECT

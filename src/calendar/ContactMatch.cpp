@@ -1,6 +1,7 @@
 #include "calendar/ContactMatch.h"
 
 #include "calendar/PlannerForms.h"
+#include "core/Clock.h"
 #include "platform/outlook/AppointmentItem.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/TaskItem.h"
@@ -46,6 +47,17 @@ PairedList tasksOf(const outlook::Items& items, const QString& searchText, const
     return list;
 }
 
+QDateTime shownStart(const outlook::AppointmentItem& event)
+{
+    if (!event.recurs())
+        return event.start();
+    // A series has no one date; the listing is about what comes next with
+    // the contact. One that is over shows where it began.
+    const QDateTime today(Clock::today(), QTime(0, 0));
+    const QList<QDateTime> next = event.occurrences(today, today.addYears(10));
+    return next.isEmpty() ? event.start() : next.first();
+}
+
 PairedList eventsOf(const outlook::Items& items, const QString& searchText)
 {
     PairedList list;
@@ -55,7 +67,7 @@ PairedList eventsOf(const outlook::Items& items, const QString& searchText)
         const auto* event = dynamic_cast<const outlook::AppointmentItem*>(item.get());
         if (!event || !matches(event->subject(), searchText))
             continue;
-        list.add(PlannerForms::contactEventLine(event->start(), event->subject()),
+        list.add(PlannerForms::contactEventLine(shownStart(*event), event->subject()),
                  event->entryId());
     }
     list.sort();

@@ -2,10 +2,11 @@
 
 #include "calendar/PairedList.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace outlook {
+class AppointmentItem;
 class Items;
 } // namespace outlook
 
@@ -30,6 +31,10 @@ bool matches(const QString& subject, const QString& searchText);
 // Every task of items whose subject matches, whatever its status or due
 // date, in the task list's lines and order.
 PairedList tasksOf(const outlook::Items& items, const QString& searchText, const QDate& today);
+
+// When a contact's listing shows an event: its start, or for a repeating
+// event its first occurrence from today on (its start once the series is over).
+QDateTime shownStart(const outlook::AppointmentItem& event);
 
 // Every event of items whose subject matches, whatever its date, each line
 // with its date, time and subject, sorted.

@@ -265,7 +265,9 @@ void TaskPane::DeleteTask()
         return;
     ShowMessageBox(true, true, false, false, QStringLiteral("Trash"), QStringLiteral("Delete "),
                    QStringLiteral("Delete Selected Task ... Are You Sure?"));
-    if (MessageBoxResult::answer() == QLatin1String("No")) {
+    // Only a plain Yes deletes: a question closed without an answer is no
+    // consent to lose a task.
+    if (MessageBoxResult::answer() != QLatin1String("Yes")) {
         m_c.taskEntryList->setFocus();
         return;
     }

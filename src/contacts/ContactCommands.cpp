@@ -27,7 +27,6 @@ namespace K = SettingKeys;
 namespace {
 
 const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
 const QString ReloadHint =
     QStringLiteral("'Reload Contact List from Outlook Folder' in the Contacts menu brings the "
                    "list up to date.");
@@ -208,7 +207,8 @@ void ContactCommands::printContact()
                    QStringLiteral("Printing Outlook Contact Profile "),
                    QStringLiteral("Print Profile for '") + m_current.fullName +
                        QStringLiteral("' ... Are You Sure?"));
-    if (MessageBoxResult::answer() == No) {
+    // Only a plain Yes prints: Esc or the close box is no request to print.
+    if (MessageBoxResult::answer() != Yes) {
         m_c.contList->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -17,6 +17,7 @@
 #include "platform/outlook/OutlookError.h"
 #include "session/OutlookSession.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcContacts, "kestrova.contacts.lists")
 
@@ -84,8 +86,14 @@ ContactsPane::ContactsPane(MainForm& form, OutlookSession& session, CurrentConta
         popupPropertiesForm();
     });
     connect(list, &QWidget::customContextMenuRequested, this, &ContactsPane::showContactsMenu);
-    connect(m_c.companyList, qOverload<int>(&QComboBox::activated), this,
-            [this](int row) { chooseCompany(m_c.companyList->itemText(row)); });
+    // The closed box also activates on a typed letter (keyboard search), an
+    // arrow key or the wheel; only a row chosen from the opened list filters.
+    connect(m_c.companyList, qOverload<int>(&QComboBox::activated), this, [this](int row) {
+        if (std::exchange(m_companyPopupUsed, false))
+            chooseCompany(m_c.companyList->itemText(row));
+    });
+    m_companyPopup = m_c.companyList->view()->window();
+    m_companyPopup->installEventFilter(this);
 
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
@@ -487,7 +495,14 @@ bool ContactsPane::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (watched == m_companyPopup) {
+        if (event->type() == QEvent::Show)
+            m_companyPopupUsed = true;
+        return false;
+    }
     if (watched == m_c.companyList) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
+            m_companyPopupUsed = false;
         // Opening the drop-down keeps a note being typed.
         if (event->type() == QEvent::MouseButtonPress)
             checkEdits();

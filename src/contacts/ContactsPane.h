@@ -13,6 +13,7 @@ class DetailsPane;
 class MainForm;
 struct MainFormControls;
 class OutlookSession;
+class QWidget;
 
 // The company drop-down and the contact list, filled from the contacts cache
 // of the active contacts folder: loading and rebuilding the cache, the
@@ -102,6 +103,10 @@ private:
     QStringList m_entryIdList;        // identities of the rows shown
     bool m_cyan = false;
     bool m_doubleClickMark = false;
+    // The company list's popup was opened since the last key or wheel turn
+    // on the closed box: an activation now is a row chosen from it.
+    bool m_companyPopupUsed = false;
+    QWidget* m_companyPopup = nullptr; // the company list's popup window
     bool m_dragDropContacts = false;
     QPoint m_pressPos;
     bool m_pressOnContact = false;

@@ -64,6 +64,7 @@ DetailsPane::DetailsPane(MainForm& form, OutlookSession& session, CurrentContact
     m_c.cboEmail->clear();
     m_c.cboEmail->addItems(
         {QStringLiteral("E-mail"), QStringLiteral("E-mail 2"), QStringLiteral("E-mail 3"), WebRow});
+    m_c.fitEmailKinds();
     connect(m_c.cboEmail, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DetailsPane::showEmailKind);
 
@@ -443,7 +444,7 @@ void DetailsPane::leaveCompany()
             .join(QStringLiteral("\n\n"));
     ShowMessageBox(true, true, false, false, QStringLiteral("Lumaret"),
                    QStringLiteral("Company Changes"), message);
-    if (MessageBoxResult::answer() != QLatin1String("No") && openContactForm)
+    if (MessageBoxResult::answer() == QLatin1String("Yes") && openContactForm)
         openContactForm();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
+
 #include <QString>
 
 // Names and addresses that the program shows about itself.
@@ -16,16 +19,24 @@ inline QString makerName()
 {
     return QStringLiteral("Kestrova Software");
 }
-inline QString makerWebAddress()
+// Where people report a problem (an e-mail address), set by whoever installs
+// the program. Empty by default: the program has no address of its own to
+// offer, and shows none rather than a made-up one.
+inline QString supportContact()
 {
-    return QStringLiteral("https://kestrova.example.org");
+    namespace K = SettingKeys;
+    return ReadSetting(QString::fromLatin1(K::App::Main), QString::fromLatin1(K::Section::Main),
+                       QString::fromLatin1(K::SupportContact), QString())
+        .trimmed();
 }
-inline QString salesEmailAddress()
+// The sentence that asks to report a problem, led by two spaces to follow
+// the message it completes; empty when there is no support contact.
+inline QString reportRequest()
 {
-    return QStringLiteral("sales@kestrova.example.org");
-}
-inline QString supportEmailAddress()
-{
-    return QStringLiteral("support@kestrova.example.org");
+    const QString contact = supportContact();
+    if (contact.isEmpty())
+        return {};
+    return QStringLiteral("  Please send an eMail about this to   ") + contact +
+           QStringLiteral("    ... Thanks!");
 }
 } // namespace AppInfo

@@ -8,6 +8,13 @@ Dialogs* replacement = nullptr;
 
 } // namespace
 
+QString dismissedAnswer(const MessageBoxRequest& request)
+{
+    if (request.no && !request.cancel)
+        return QStringLiteral("No");
+    return QStringLiteral("Cancel");
+}
+
 Dialogs& Dialogs::instance()
 {
     if (replacement)

@@ -25,14 +25,20 @@ struct MessageBoxRequest
     QString inputText;
 };
 
-// The button pressed ("Yes", "No", "Cancel" or "OK"; "Cancel" also when the
-// window was closed some other way) and the input field's text when the
-// field was shown and a button was pressed.
+// The button pressed ("Yes", "No", "Cancel" or "OK", or dismissedAnswer()
+// when the window was closed some other way) and the input field's text when
+// the field was shown and a button was pressed.
 struct MessageBoxAnswer
 {
     QString answer;
     std::optional<QString> input;
 };
+
+// The answer of a message box closed without a button (Esc, the close box,
+// the window manager): "Cancel" where Cancel is offered, else "No" where No
+// is, so a Yes/No question left unanswered never reads as consent; "Cancel"
+// for anything else.
+QString dismissedAnswer(const MessageBoxRequest& request);
 
 // What the font dialog with its effects answers: the font (name, size,
 // weight, italic, strike-through, underline) and the text colour.

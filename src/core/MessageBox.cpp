@@ -148,6 +148,8 @@ MessageBox::MessageBox(QWidget* owner)
 
 void MessageBox::setRequest(const MessageBoxRequest& request)
 {
+    if (!m_answered)
+        m_answer = dismissedAnswer(request);
     if (!request.picture.isEmpty())
         m_image->setPixmap(Pictures::pixmap(request.picture, QSize(px(ImageSide), py(ImageSide))));
     if (!request.heading.isEmpty())
@@ -307,15 +309,15 @@ void ShowMessageBox(bool yes, bool no, bool cancel, bool ok, const QString& pict
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 
+    const MessageBoxRequest request{yes,     no,      cancel,     ok,       picture,
+                                    heading, message, inputLabel, inputText};
     // A box closed without a button must not leave the previous answer for
     // the caller to read.
-    storedAnswer() = optionText(MessageBox::Cancel);
+    storedAnswer() = dismissedAnswer(request);
 
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    const MessageBoxRequest request{yes,     no,      cancel,     ok,       picture,
-                                    heading, message, inputLabel, inputText};
     const MessageBoxAnswer result = Dialogs::instance().messageBox(owner, request);
     storedAnswer() = result.answer;
     if (result.input)

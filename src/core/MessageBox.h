@@ -37,8 +37,9 @@ public:
     // Shows the request's picture, heading, message, buttons and input field.
     void setRequest(const MessageBoxRequest& request);
 
-    // The text of the button pressed; "Cancel" while none has been, so a
-    // window closed by Esc or by the window manager answers "Cancel".
+    // The text of the button pressed; while none has been, dismissedAnswer()
+    // of the request, so a window closed by Esc or by the window manager
+    // answers No to a Yes/No question and Cancel otherwise.
     QString answer() const { return m_answer; }
     // The input field's text when a button was pressed with the field shown.
     std::optional<QString> input() const { return m_input; }
@@ -80,8 +81,8 @@ void ShowMessageBox(bool yes, bool no, bool cancel, bool ok, const QString& pict
 
 // The results of the last ShowMessageBox, kept for the whole program.
 namespace MessageBoxResult {
-// "Yes", "No", "Cancel" or "OK"; "Cancel" when the box was closed without a
-// button, never the answer of an earlier question.
+// "Yes", "No", "Cancel" or "OK"; dismissedAnswer() when the box was closed
+// without a button, never the answer of an earlier question.
 QString answer();
 // The input field's text of the last question that showed the field;
 // questions without the field leave it as it was.

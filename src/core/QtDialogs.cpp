@@ -26,7 +26,7 @@ MessageBoxAnswer QtDialogs::messageBox(QWidget* parent, const MessageBoxRequest&
     box->setRequest(request);
     box->exec();
     if (!box)
-        return {QStringLiteral("Cancel"), std::nullopt};
+        return {dismissedAnswer(request), std::nullopt};
     MessageBoxAnswer answer{box->answer(), box->input()};
     delete box;
     if (parent)

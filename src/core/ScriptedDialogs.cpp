@@ -1,5 +1,7 @@
 #include "core/ScriptedDialogs.h"
 
+#include "core/MessageBox.h"
+
 #include <QtTest/QTest>
 
 namespace {
@@ -31,7 +33,32 @@ QMessageBox::StandardButton escapeButton(QMessageBox::StandardButtons buttons)
     return QMessageBox::NoButton;
 }
 
+// Puts the question to the real window and closes it without a button, the
+// way a person would with Esc or the close box.
+MessageBoxAnswer dismissRealBox(QWidget* parent, const MessageBoxRequest& request, bool byEscape)
+{
+    MessageBox box(parent);
+    box.setRequest(request);
+    box.show();
+    if (byEscape) {
+        // From where the key would arrive: the focused button or field.
+        QWidget* focus = box.focusWidget();
+        QTest::keyClick(focus ? focus : &box, Qt::Key_Escape);
+    } else {
+        box.close();
+    }
+    if (box.isVisible()) {
+        QTest::qVerify(false, "!box.isVisible()", "the message box stayed open", __FILE__,
+                       __LINE__);
+        box.hide();
+    }
+    return {box.answer(), box.input()};
+}
+
 } // namespace
+
+const QString ScriptedDialogs::PressEscape = QStringLiteral("<Esc>");
+const QString ScriptedDialogs::CloseWindow = QStringLiteral("<close box>");
 
 ScriptedDialogs::Install::Install()
     : m_dialogs(new ScriptedDialogs), m_previous(&Dialogs::instance())
@@ -114,14 +141,16 @@ void ScriptedDialogs::unscripted(const QString& what)
     QTest::qVerify(false, "scripted answer", message.constData(), __FILE__, __LINE__);
 }
 
-MessageBoxAnswer ScriptedDialogs::messageBox(QWidget*, const MessageBoxRequest& request)
+MessageBoxAnswer ScriptedDialogs::messageBox(QWidget* parent, const MessageBoxRequest& request)
 {
     m_messageBoxes << request;
     if (m_messageBoxAnswers.isEmpty()) {
         unscripted(describe(request));
-        return {QStringLiteral("Cancel"), std::nullopt};
+        return {dismissedAnswer(request), std::nullopt};
     }
     MessageBoxAnswer answer = m_messageBoxAnswers.dequeue();
+    if (answer.answer == PressEscape || answer.answer == CloseWindow)
+        return dismissRealBox(parent, request, answer.answer == PressEscape);
     // Like the real window: the input only comes back when the field was shown.
     if (!request.inputLabel)
         answer.input.reset();

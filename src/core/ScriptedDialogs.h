@@ -14,8 +14,8 @@
 // A question without a scripted answer fails the running test (as QFAIL
 // would, but without leaving the code under test), is recorded in
 // unexpected(), and gets the answer a person closing the window would give:
-// "Cancel", an empty file name, a cancelled font, colour or printer dialog.
-// Nothing ever waits for a person.
+// dismissedAnswer() of a message box, an empty file name, a cancelled font,
+// colour or printer dialog. Nothing ever waits for a person.
 class ScriptedDialogs final : public Dialogs
 {
 public:
@@ -70,7 +70,14 @@ public:
 
     ~ScriptedDialogs() override;
 
+    // Answers for expectMessageBox that press no button: the question is put
+    // to the real message box, which is then closed by Esc or by its close
+    // box, and what that window answers is returned.
+    static const QString PressEscape;
+    static const QString CloseWindow;
+
     // Scripted answers, used in the order given, each queue on its own.
+    // A message box answer is a button's text, PressEscape or CloseWindow.
     void expectMessageBox(const QString& answer, const std::optional<QString>& input = {});
     void expectNotice(QMessageBox::StandardButton button);
     void expectOpenFileName(const QString& fileName);       // empty: cancelled

@@ -56,6 +56,7 @@ inline constexpr char LinkedFilesOpenDir[] = "Linked Files Open Dir";
 // Not in the original key set: where the PIM store lives and how to dial.
 inline constexpr char StoreRoot[] = "Store Root";
 inline constexpr char DiallerCommand[] = "Dialler Command";
+inline constexpr char SupportContact[] = "Support Contact";
 
 // "Kestrova", section "Phones"
 inline constexpr char PhoneOneCaption[] = "PhoneOneCaption";

@@ -20,6 +20,16 @@ QString trueFalse(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+bool isTrue(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool whole = false;
+    const qlonglong number = trimmed.toLongLong(&whole);
+    return whole && number != 0;
+}
+
 double leadingNumber(const QString& text)
 {
     // Collect the characters that make up the leading number, skipping the

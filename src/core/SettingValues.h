@@ -13,6 +13,10 @@ QString yesNo(bool yes);
 
 // Truth values written as "True"/"False" (note font flags).
 QString trueFalse(bool value);
+// Read back leniently, because people edit the settings file by hand:
+// "true" in any case, or a whole number other than 0 ("1", "-1"), is true;
+// everything else ("False", "0", "Yes", empty) is false.
+bool isTrue(const QString& text);
 
 // The numeric value of the leading number of a text, as a lenient reader of
 // typed input would take it: leading blanks are skipped, then an optional

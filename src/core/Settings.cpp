@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/SettingValues.h"
+
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStringList>
@@ -35,11 +37,11 @@ std::unique_ptr<QSettings> open(const Address& address)
 
 } // namespace
 
-QString ReadSetting(const QString& application, const QString& section, const QString& key,
-                    const QString& defaultValue)
+QString ReadSetting(const SettingName& application, const SettingName& section,
+                    const SettingName& key, const QString& defaultValue)
 {
-    const auto settings = open(addressOf(application, section));
-    const QVariant value = settings->value(key);
+    const auto settings = open(addressOf(application.text(), section.text()));
+    const QVariant value = settings->value(key.text());
     if (!value.isValid())
         return defaultValue;
     // Texts with commas come back as lists from the INI reader; join them
@@ -49,25 +51,25 @@ QString ReadSetting(const QString& application, const QString& section, const QS
     return value.toString();
 }
 
-bool ReadSettingFlag(const QString& application, const QString& section, const QString& key,
-                     bool defaultValue)
+bool ReadSettingFlag(const SettingName& application, const SettingName& section,
+                     const SettingName& key, bool defaultValue)
 {
-    const auto settings = open(addressOf(application, section));
-    const QVariant value = settings->value(key);
+    const auto settings = open(addressOf(application.text(), section.text()));
+    const QVariant value = settings->value(key.text());
     if (!value.isValid())
         return defaultValue;
-    return value.toString() == QLatin1String("True");
+    return SettingValues::isTrue(value.toString());
 }
 
-bool WriteSetting(const QString& application, const QString& section, const QString& key,
-                  const QString& value)
+bool WriteSetting(const SettingName& application, const SettingName& section,
+                  const SettingName& key, const QString& value)
 {
-    const auto settings = open(addressOf(application, section));
-    settings->setValue(key, value);
+    const auto settings = open(addressOf(application.text(), section.text()));
+    settings->setValue(key.text(), value);
     settings->sync();
     if (settings->status() != QSettings::NoError) {
-        qCWarning(lcSettings) << "could not write setting" << application << section << key << "to"
-                              << settings->fileName();
+        qCWarning(lcSettings) << "could not write setting" << application.text() << section.text()
+                              << key.text() << "to" << settings->fileName();
         return false;
     }
     return true;

@@ -36,8 +36,14 @@ void ChangeTracker::textChanged()
 
 void ChangeTracker::applyDefaultFontWhenEmpty()
 {
-    if (m_edit->document()->isEmpty())
+    // The font to type in is no change of the text: a note only clicked
+    // into must still count as unedited.
+    QTextDocument* document = m_edit->document();
+    if (document->isEmpty()) {
+        const bool modified = document->isModified();
         DefaultFont::read().applyTo(m_edit);
+        document->setModified(modified);
+    }
 }
 
 bool ChangeTracker::eventFilter(QObject* watched, QEvent* event)

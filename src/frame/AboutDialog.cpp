@@ -20,15 +20,21 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     text->setObjectName(QStringLiteral("lblAbout"));
     text->setTextFormat(Qt::RichText);
     text->setOpenExternalLinks(true);
+    // The support line only when an address is set: better none than one
+    // that reaches nobody.
+    const QString contact = AppInfo::supportContact().toHtmlEscaped();
+    const QString support =
+        contact.isEmpty()
+            ? QString()
+            : QStringLiteral("<br>Support: <a href=\"mailto:%1\">%1</a>").arg(contact);
     text->setText(
         QStringLiteral("<h2>%1</h2><p>Your contacts, tasks, calendar, inbox and journal in one "
                        "window,<br>with a notes database for every contact, letters, envelopes "
                        "and<br>the Zorbel! sales-opportunity tracker.</p>"
-                       "<p>%2<br><a href=\"%3\">%3</a><br>Sales: <a href=\"mailto:%4\">%4</a></p>"
-                       "<p>Built with Qt %5.</p>")
+                       "<p>%2%3</p>"
+                       "<p>Built with Qt %4.</p>")
             .arg(AppInfo::programTitle().toHtmlEscaped(), AppInfo::makerName().toHtmlEscaped(),
-                 AppInfo::makerWebAddress(), AppInfo::salesEmailAddress(),
-                 QString::fromLatin1(qVersion())));
+                 support, QString::fromLatin1(qVersion())));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -371,11 +371,11 @@ void MainForm::firstActivation()
     const bool byContact = SettingValues::isYes(readMain(K::SearchFileAs, QStringLiteral("Yes")));
     const QString ending =
         byContact ? QStringLiteral("Selected Contact") : QStringLiteral("Selected Company");
-    m_menus.action(MenuItem::ContactsListAll)
+    m_menus.action(MenuItem::ContactListAll)
         ->setText(QStringLiteral("List &All Task Items (AND) Calendar Events for ") + ending);
-    m_menus.action(MenuItem::ContactsListTasks)
+    m_menus.action(MenuItem::ContactsAllTasks)
         ->setText(QStringLiteral("List All Task &Items for ") + ending);
-    m_menus.action(MenuItem::ContactsListEvents)
+    m_menus.action(MenuItem::ContactsListAllCal)
         ->setText(QStringLiteral("List All Calendar &Events for ") + ending);
     m_controls.image(Tool::ListContactItems)
         ->setToolTip(ToolButtons::listContactItemsTooltip(byContact));

@@ -117,6 +117,8 @@ void MainFormControls::build(QWidget* client)
         cmdDial[i] = dial;
     }
     cboEmail = make<QComboBox>(contactsFrame, "cboEmail", 6210, 1770, 920, 315);
+    // Sized from its entries (fitEmailKinds), whenever they were added.
+    cboEmail->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     eMailAddress = lineEdit(contactsFrame, "eMailAddress", 7155, 1770, 3405, 315);
 
     // Notes
@@ -133,7 +135,16 @@ void MainFormControls::build(QWidget* client)
     tasksFrame = frame(client, "TasksFrame", "Tasks", 30, 4665, 5085, 1980);
     toolBar3 = make<QWidget>(tasksFrame, "ToolBar3", 90, 220, 4890, 390);
     addButtons(toolBar3, ToolButtons::tasksStrip(), 0, ButtonPitch);
-    taskStatus = make<QComboBox>(toolBar3, "TaskStatus", 2340, 15, 2520, 345);
+    // The buttons end at 2235; the label takes the start of the room the
+    // status box had, as "Date:" does on the calendar strip, as wide as its
+    // text needs in the font in use, and the box the rest up to 4860.
+    lblTaskStatus = label(toolBar3, "lblTaskStatus", "Status:", 2295, 60, 540, 255);
+    lblTaskStatus->resize(qMax(lblTaskStatus->width(), lblTaskStatus->sizeHint().width()),
+                          lblTaskStatus->height());
+    taskStatus = make<QComboBox>(toolBar3, "TaskStatus", 2865, 15, 1995, 345);
+    const int statusLeft = lblTaskStatus->geometry().right() + 1 + twipsToPixelsX(15);
+    taskStatus->setGeometry(statusLeft, taskStatus->y(),
+                            taskStatus->geometry().right() + 1 - statusLeft, taskStatus->height());
     taskEntryList = make<QListWidget>(tasksFrame, "TaskEntryList", 90, 660, 4890, 1230);
 
     // Calendar
@@ -145,4 +156,14 @@ void MainFormControls::build(QWidget* client)
     calDate->setEditable(true);
     calDate->setToolTip(QStringLiteral("Dropdown Calendar For Date Selection"));
     calEntryList = make<QListWidget>(calFrame, "CalEntryList", 90, 660, 5400, 1230);
+}
+
+void MainFormControls::fitEmailKinds()
+{
+    const int extra = cboEmail->sizeHint().width() - cboEmail->width();
+    if (extra <= 0)
+        return;
+    cboEmail->resize(cboEmail->width() + extra, cboEmail->height());
+    const QRect address = eMailAddress->geometry();
+    eMailAddress->setGeometry(address.adjusted(extra, 0, 0, 0));
 }

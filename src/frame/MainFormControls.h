@@ -23,6 +23,11 @@ struct MainFormControls
 {
     void build(QWidget* client);
 
+    // Widens cboEmail to show its longest entry, taking the room from
+    // eMailAddress so the row keeps its right edge. For whoever fills the
+    // box, before the window first shows (and takes its layout memory).
+    void fitEmailKinds();
+
     QGroupBox* contactsFrame = nullptr;
     QGroupBox* dbFrame = nullptr;
     QGroupBox* tasksFrame = nullptr;
@@ -58,6 +63,7 @@ struct MainFormControls
 
     // Tasks
     QWidget* toolBar3 = nullptr;
+    QLabel* lblTaskStatus = nullptr;
     QComboBox* taskStatus = nullptr;
     QListWidget* taskEntryList = nullptr;
 

@@ -97,7 +97,7 @@ void NoteCommands::createNote(const QString& typed)
         return;
     }
     QListWidgetItem* entry = m_pane.addEntry(title, key);
-    m_pane.setFresh(true);
+    m_pane.setFresh(key);
     m_pane.ClearRecord();
     QApplication::processEvents();
     m_pane.selectEntry(entry);

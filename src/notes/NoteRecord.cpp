@@ -2,6 +2,19 @@
 
 #include <QDate>
 
+QByteArray NoteRecord::rtf() const
+{
+    for (const QChar c : contents)
+        if (c.unicode() > 0xFF)
+            return contents.toUtf8();
+    return contents.toLatin1();
+}
+
+QString NoteRecord::contentsOf(const QByteArray& rtf)
+{
+    return QString::fromLatin1(rtf.constData(), rtf.size());
+}
+
 namespace NoteTitle {
 
 QString titleOf(const QString& titleField)

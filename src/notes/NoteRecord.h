@@ -13,6 +13,13 @@ struct NoteRecord
     QString contents;   // field 5: the note's RTF
 
     bool operator==(const NoteRecord&) const = default;
+
+    // Field 5 holds RTF, which is bytes: 8-bit text and \bin data from word
+    // processors must come back as they went in. contentsOf keeps each byte
+    // as one character; rtf() gives the bytes back, and reads older notes
+    // (stored as UTF-8 text, some with characters beyond one byte) as UTF-8.
+    QByteArray rtf() const;
+    static QString contentsOf(const QByteArray& rtf);
 };
 
 // The title field's two parts: the title as listed, and the linked-file list.

@@ -86,7 +86,7 @@ Result exportNotes(const NotesFile& notes, const QString& folder)
         const QString base = sub + QLatin1Char('/') +
                              QStringLiteral("%1 ").arg(number, 3, 10, QLatin1Char('0')) +
                              safeFileName(NoteTitle::titleOf(r.titleField));
-        const QByteArray rtf = r.contents.toUtf8();
+        const QByteArray rtf = r.rtf();
         const QString rtfName = base + QStringLiteral(".rtf");
         if (!writeFile(dir.filePath(rtfName), rtf, error) ||
             !writeFile(dir.filePath(base + QStringLiteral(".txt")),
@@ -149,12 +149,12 @@ Result importNotes(NotesFile& notes, const QString& folder)
         QFile rtf(path);
         if (!rtf.open(QIODevice::ReadOnly))
             return failed(QStringLiteral("cannot read \"%1\": %2").arg(path, rtf.errorString()));
-        pending.push_back(
-            {key,
-             {o.value(QStringLiteral("contactKey")).toString(),
-              o.value(QStringLiteral("company")).toString(),
-              o.value(QStringLiteral("fileAs")).toString(),
-              o.value(QStringLiteral("titleField")).toString(), QString::fromUtf8(rtf.readAll())}});
+        pending.push_back({key,
+                           {o.value(QStringLiteral("contactKey")).toString(),
+                            o.value(QStringLiteral("company")).toString(),
+                            o.value(QStringLiteral("fileAs")).toString(),
+                            o.value(QStringLiteral("titleField")).toString(),
+                            NoteRecord::contentsOf(rtf.readAll())}});
     }
 
     Result result;
@@ -162,9 +162,12 @@ Result importNotes(NotesFile& notes, const QString& folder)
         QString key = note.key;
         bool taken = false;
         for (int n = 2;; ++n) {
-            const auto stored = notes.read(key);
+            auto stored = notes.read(key);
             if (!stored)
                 break;
+            // Compared as the bytes a backup holds: older notes keep their
+            // RTF as UTF-8 text, the backup gives it back byte for byte.
+            stored->contents = NoteRecord::contentsOf(stored->rtf());
             if (*stored == note.record) {
                 taken = true; // this very note is there already
                 break;

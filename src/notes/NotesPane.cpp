@@ -115,6 +115,8 @@ void NotesPane::attach()
             selectEntry(m_c.entryList->item(0));
     };
 
+    updateTextAccess();
+
     m_form.setToolCommand(Tool::CancelChanges, [this] { cancelChanges(); });
     m_form.menus().connectItem(MenuItem::EditorCancel, this, [this] {
         if (noteSelected())
@@ -159,11 +161,12 @@ void NotesPane::loadlist(const QString& contactKey)
     m_recordList->clear();
     m_currentEntry = nullptr;
     for (const NotesFile::Note& note : m_file.notesOf(contactKey)) {
-        if (searchMatches && !searchMatches(note.record.contents.toUtf8()))
+        if (searchMatches && !searchMatches(note.record.rtf()))
             continue;
         addEntry(NoteTitle::titleOf(note.record.titleField), note.key);
     }
     m_filling = false;
+    updateTextAccess();
 }
 
 void NotesPane::fillNotes(const QString& contactKey)
@@ -228,6 +231,7 @@ void NotesPane::removeEntry(QListWidgetItem* entry)
     delete m_c.entryList->takeItem(m_c.entryList->row(entry));
     m_c.entryList->setCurrentItem(nullptr);
     m_filling = false;
+    updateTextAccess();
 }
 
 bool NotesPane::noteSelected() const
@@ -258,6 +262,8 @@ void NotesPane::ShowNote()
     if (key.isEmpty())
         return;
     m_currentKey = key;
+    if (m_freshKey != key)
+        m_freshKey.clear();
     m_buffer = m_file.read(key).value_or(NoteRecord{});
 
     // Text wraps 400 twips inside the box's right edge; set before the
@@ -269,30 +275,37 @@ void NotesPane::ShowNote()
         text->setLineWrapMode(QTextEdit::FixedPixelWidth);
         text->setLineWrapColumnOrWidth(wrapWidth);
     }
-    loadText(m_buffer.contents.toUtf8());
+    loadText(m_buffer.rtf());
     if (highlightSearch)
         highlightSearch();
     QApplication::processEvents();
 
     m_linkedFiles = NoteTitle::linksOf(m_buffer.titleField);
     showLinkedPicture();
+    updateTextAccess();
     emit noteShown();
 }
 
 NoteRecord NotesPane::buildRecord() const
 {
     const QString title = m_currentEntry ? m_currentEntry->text() : m_currentTitle;
+    // A note only clicked into (or whose title or links changed) keeps its
+    // stored RTF as it is: our writer knows less than the word processors
+    // that wrote many notes, and would drop what it cannot write.
+    const QString contents = m_c.recordText->document()->isModified()
+                                 ? NoteRecord::contentsOf(textRtf())
+                                 : m_buffer.contents;
     return {m_current.contactKey, m_current.identityCompany, m_current.fileAs,
-            NoteTitle::join(title, m_linkedFiles), QString::fromUtf8(textRtf())};
+            NoteTitle::join(title, m_linkedFiles), contents};
 }
 
 void NotesPane::SaveNote()
 {
     m_changed = false;
-    if (m_c.entryList->count() == 0 || m_currentKey.isEmpty() || !m_currentEntry)
+    if (!holdsNote())
         return;
     const NoteRecord record = buildRecord();
-    if (m_c.recordText->document()->isEmpty() && !m_fresh) {
+    if (m_c.recordText->document()->isEmpty() && !isFresh()) {
         ShowMessageBox(true, true, false, false, QStringLiteral("HandShake"),
                        QStringLiteral("Saving Note Contents "),
                        QStringLiteral("You are about to CLEAR this note ... Are You Sure?"));
@@ -312,7 +325,8 @@ void NotesPane::SaveNote()
         return;
     }
     m_buffer = record;
-    m_fresh = false;
+    m_c.recordText->document()->setModified(false);
+    m_freshKey.clear();
 }
 
 void NotesPane::reportFailedSave(records::Answer answer)
@@ -336,6 +350,24 @@ void NotesPane::ClearRecord()
 {
     loadText(QByteArray());
     m_changed = false;
+    updateTextAccess();
+}
+
+bool NotesPane::holdsNote() const
+{
+    return m_c.entryList->count() > 0 && !m_currentKey.isEmpty() && m_currentEntry;
+}
+
+void NotesPane::updateTextAccess()
+{
+    // Text typed with no note to hold it could never be saved: the box says
+    // so instead of taking keys that would be lost.
+    QTextEdit* text = m_c.recordText;
+    const bool open = holdsNote();
+    text->setReadOnly(!open);
+    text->setPlaceholderText(open ? QString()
+                                  : QStringLiteral("No note is selected: choose one in the list, "
+                                                   "or create a new note, to type here."));
 }
 
 void NotesPane::cancelChanges()
@@ -364,6 +396,14 @@ void NotesPane::loadText(const QByteArray& rtf)
         m_tracker->load([&] { richtext::readRtf(rtf, document); });
     else
         richtext::readRtf(rtf, document);
+    // From here on, a modified document means the text itself was changed.
+    document->setModified(false);
+}
+
+void NotesPane::takeText(const QByteArray& rtf)
+{
+    loadText(rtf);
+    m_c.recordText->document()->setModified(true);
 }
 
 QByteArray NotesPane::textRtf() const

@@ -67,8 +67,11 @@ public:
 
     bool changed() const { return m_changed; }
     void setChanged(bool changed);
-    void setFresh(bool fresh) { m_fresh = fresh; }
-    bool isFresh() const { return m_fresh; }
+    // A note just created with no text is fresh until its first save: that
+    // save does not ask the clearing question. The flag names its note, so
+    // an older note emptied later is never spared the question.
+    void setFresh(const QString& noteKey) { m_freshKey = noteKey; }
+    bool isFresh() const { return !m_freshKey.isEmpty() && m_freshKey == m_currentKey; }
 
     // Adds a listed title whose key goes to the end of RecordList; answers
     // the new entry (not selected).
@@ -81,6 +84,9 @@ public:
     void removeEntry(QListWidgetItem* entry);
     // Puts RTF into RecordText as the program's own change (not an edit).
     void loadText(const QByteArray& rtf);
+    // Puts RTF that another window edited into RecordText: unlike loadText,
+    // the next save writes it.
+    void takeText(const QByteArray& rtf);
     QByteArray textRtf() const;
 
     // True when a contact is selected for the notes (not the placeholder).
@@ -111,6 +117,9 @@ private:
     void showFolderMessage();
     void showLinkedPicture();
     void reportFailedSave(records::Answer answer);
+    // True when a note is shown that a save would write to.
+    bool holdsNote() const;
+    void updateTextAccess();
     NoteRecord buildRecord() const;
 
     MainForm& m_form;
@@ -128,7 +137,7 @@ private:
     NoteRecord m_buffer;
 
     bool m_changed = false;
-    bool m_fresh = false;
+    QString m_freshKey;
     bool m_filling = false;
     QList<QPair<QWidget*, Qt::FocusPolicy>> m_tabStops;
 };

@@ -94,14 +94,14 @@ void NotesSubsystem::openEditor()
     host.noteTitle = [pane] { return pane->currentTitle(); };
     host.storedRtf = [pane] {
         const auto note = pane->file().read(pane->keyOf(pane->entryList()->currentItem()));
-        return note ? note->contents.toUtf8() : QByteArray();
+        return note ? note->rtf() : QByteArray();
     };
     host.handBack = [pane](const QByteArray& rtf) {
-        pane->loadText(rtf);
+        pane->takeText(rtf);
         pane->SaveNote();
     };
     host.giveBack = [pane](const QByteArray& rtf) {
-        pane->loadText(rtf);
+        pane->takeText(rtf);
         pane->setChanged(true);
     };
     host.changed = [pane] { return pane->changed(); };

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 Q_LOGGING_CATEGORY(lcFolderLoc, "kestrova.prefs.folders")
 
@@ -34,9 +35,9 @@ QString readMain(const QString& key, const QString& fallback)
     return ReadSetting(K::App::Main, K::Section::Main, key, fallback);
 }
 
-void writeMain(const QString& key, const QString& value)
+bool writeMain(const QString& key, const QString& value)
 {
-    WriteSetting(K::App::Main, K::Section::Main, key, value);
+    return WriteSetting(K::App::Main, K::Section::Main, key, value);
 }
 
 template <typename W>
@@ -129,6 +130,15 @@ frmFolderLoc::frmFolderLoc(FolderKind kind, OutlookSession* session, bool starti
     connect(m_browseTemplate, &QPushButton::clicked, this, &frmFolderLoc::browseTemplate);
     connect(m_ok, &QPushButton::clicked, this, &frmFolderLoc::ok);
     connect(m_cancel, &QPushButton::clicked, this, &frmFolderLoc::cancel);
+    // Whatever changes the boxes after they were loaded (typing, browsing
+    // the folders, choosing a template) is the person's input.
+    const auto edited = [this] {
+        if (!m_loading)
+            m_edited = true;
+    };
+    connect(m_folderPath, &QLineEdit::textChanged, this, edited);
+    connect(m_template, &QLineEdit::textChanged, this, edited);
+    connect(m_custom, &QCheckBox::toggled, this, edited);
     loadFromSettings();
 }
 
@@ -139,15 +149,17 @@ QString frmFolderLoc::kind() const
 
 bool frmFolderLoc::event(QEvent* event)
 {
-    // Every activation shows the stored values again, also after one of the
-    // program's own message boxes closed over the dialog.
-    if (event->type() == QEvent::WindowActivate)
+    // An activation shows the stored values again, but never over what the
+    // person has typed or chosen: the file dialog of Browse and the message
+    // boxes close over this one and activate it too.
+    if (event->type() == QEvent::WindowActivate && !m_edited)
         loadFromSettings();
     return QDialog::event(event);
 }
 
 void frmFolderLoc::loadFromSettings()
 {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     m_folderPath->setText(
         readMain(OutlookSession::pathKeyOf(m_kind), OutlookSession::defaultPathOf(m_kind)));
     setWindowTitle(captionOf(m_kind));
@@ -228,16 +240,18 @@ bool frmFolderLoc::applyFolder(const QString& path)
         if (!m_session->computeEntryIdPrefix(folder, prefix))
             return false;
         m_session->setContactsFolder(folder, m_kind, path, prefix);
-        writeMain(OutlookSession::pathKeyOf(m_kind), path);
         m_contactsChanged = true;
-        return true;
+    } else {
+        m_session->setFolder(m_kind, folder, path);
+        if (m_kind == FolderKind::Tasks)
+            m_tasksChanged = true;
+        else if (m_kind == FolderKind::Calendar)
+            m_calendarChanged = true;
     }
-    m_session->setFolder(m_kind, folder, path);
-    writeMain(OutlookSession::pathKeyOf(m_kind), path);
-    if (m_kind == FolderKind::Tasks)
-        m_tasksChanged = true;
-    else if (m_kind == FolderKind::Calendar)
-        m_calendarChanged = true;
+    if (!writeMain(OutlookSession::pathKeyOf(m_kind), path)) {
+        unsaved();
+        return false;
+    }
     return true;
 }
 
@@ -246,7 +260,10 @@ bool frmFolderLoc::applyTemplate()
     const QString key = OutlookSession::templateFileOf(m_kind);
     const QString templatePath = m_template->text();
     if (!m_custom->isChecked()) {
-        writeMain(key, QString());
+        if (!writeMain(key, QString())) {
+            unsaved();
+            return false;
+        }
         return true;
     }
     if (templatePath.isEmpty())
@@ -259,8 +276,23 @@ bool frmFolderLoc::applyTemplate()
         m_template->setFocus();
         return false;
     }
-    writeMain(key, templatePath);
+    if (!writeMain(key, templatePath)) {
+        unsaved();
+        return false;
+    }
     return true;
+}
+
+void frmFolderLoc::unsaved()
+{
+    // The folder is in use already; only remembering it failed. The dialog
+    // stays open with the person's input so OK can try again.
+    Dialogs::instance().notice(
+        this, QMessageBox::Warning, AppInfo::programTitle(),
+        QStringLiteral("The %1 could not be saved in the settings file \"%2\".  Please check "
+                       "that the file can be written, then press OK again.")
+            .arg(captionOf(m_kind), QDir::toNativeSeparators(SettingsFilePath())),
+        QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void frmFolderLoc::ok()

@@ -53,6 +53,7 @@ private:
     void failed(const QString& path);
     bool applyFolder(const QString& path);
     bool applyTemplate();
+    void unsaved();
 
     FolderKind m_kind;
     OutlookSession* m_session;
@@ -63,6 +64,8 @@ private:
     bool m_contactsChanged = false;
     bool m_tasksChanged = false;
     bool m_calendarChanged = false;
+    bool m_loading = false;
+    bool m_edited = false; // the boxes hold input that is not in the settings yet
 
     QLabel* m_instructions;
     QPushButton* m_browseFolders;

@@ -155,9 +155,8 @@ bool OutlookSession::computeEntryIdPrefix(outlook::Folder* folder, QString& pref
                 QStringLiteral("Outlook Entries Unique ID Values"),
                 QStringLiteral("This Outlook Folder produced a Unique ID value in excess of 180 "
                                "characters in length.") +
-                    QStringLiteral("  This would cause a failure in Kestrova.  Please send an "
-                                   "eMail about this to   ") +
-                    AppInfo::supportEmailAddress() + QStringLiteral("    ... Thanks!"));
+                    QStringLiteral("  This would cause a failure in Kestrova.") +
+                    AppInfo::reportRequest());
             return false;
         }
     } else {

@@ -35,14 +35,14 @@ private slots:
         PlannerFixture f;
         WriteSetting("Kestrova", "Main", "SearchFileAs", searchFileAs);
         QVERIFY(f.start());
-        QCOMPARE(f.action("mContactsListAll")->text(),
+        QCOMPARE(f.action("mContactListAll")->text(),
                  "List &All Task Items (AND) Calendar Events for " + ending);
-        QCOMPARE(f.action("mContactsListTasks")->text(), "List All Task &Items for " + ending);
-        QCOMPARE(f.action("mContactsListEvents")->text(),
+        QCOMPARE(f.action("mContactsAllTasks")->text(), "List All Task &Items for " + ending);
+        QCOMPARE(f.action("mContactsListAllCal")->text(),
                  "List All Calendar &Events for " + ending);
         WriteSetting("Kestrova", "Main", "SearchFileAs", searchFileAs == "Yes" ? "No" : "Yes");
         f.links().showListingCaptions();
-        QVERIFY(!f.action("mContactsListTasks")->text().endsWith(ending));
+        QVERIFY(!f.action("mContactsAllTasks")->text().endsWith(ending));
     }
 
     // With no window to show a new item in, the person is told so and
@@ -93,16 +93,16 @@ private slots:
         QVERIFY(f.start());
         f.selectContact("Smith, John");
 
-        f.action("mContactsListTasks")->trigger();
+        f.action("mContactsAllTasks")->trigger();
         QCOMPARE(f.taskStatus()->currentText(), QStringLiteral("Smith, John"));
         QCOMPARE(PlannerFixture::subjects(f.taskList()),
                  (QStringList{"Acme (Smith, John) : quote", "Smith, John : call back",
                               "Smith, John : done", "Smith, John : next year"}));
-        QVERIFY(f.action("mContactsListTasks")->isChecked());
+        QVERIFY(f.action("mContactsAllTasks")->isChecked());
         QVERIFY(f.links().tasksFollowContact());
 
-        f.action("mContactsListTasks")->trigger();
-        QVERIFY(!f.action("mContactsListTasks")->isChecked());
+        f.action("mContactsAllTasks")->trigger();
+        QVERIFY(!f.action("mContactsAllTasks")->isChecked());
         QVERIFY(!f.links().tasksFollowContact());
         QCOMPARE(f.taskStatus()->currentText(), QStringLiteral("Tasks Not Complete"));
         QCOMPARE(PlannerFixture::lines(f.taskList()), NormalTasks);
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(f.start());
         f.selectContact("Smith, John");
 
-        f.action("mContactsListAll")->trigger();
+        f.action("mContactListAll")->trigger();
         QCOMPARE(PlannerFixture::subjects(f.taskList()),
                  (QStringList{"Acme (Jones, Mary) : offer", "Acme (Smith, John) : quote"}));
         QCOMPARE(PlannerFixture::lines(f.calList()),
@@ -135,10 +135,10 @@ private slots:
         addPlannerData(f);
         QVERIFY(f.start());
         f.selectContact("Smith, John");
-        f.action("mContactsListTasks")->trigger();
+        f.action("mContactsAllTasks")->trigger();
 
-        f.action("mContactsListAll")->trigger();
-        for (const char* name : {"mContactsListAll", "mContactsListTasks", "mContactsListEvents"})
+        f.action("mContactListAll")->trigger();
+        for (const char* name : {"mContactListAll", "mContactsAllTasks", "mContactsListAllCal"})
             QVERIFY2(f.action(name)->isChecked(), name);
         QCOMPARE(PlannerFixture::subjects(f.taskList()).size(), 4);
         QCOMPARE(PlannerFixture::lines(f.calList()),
@@ -146,8 +146,8 @@ private slots:
                               "2026/03/20  09:00 AM  Smith, John : review"}));
 
         // Again: both back to their views, nothing checked.
-        f.action("mContactsListAll")->trigger();
-        for (const char* name : {"mContactsListAll", "mContactsListTasks", "mContactsListEvents"})
+        f.action("mContactListAll")->trigger();
+        for (const char* name : {"mContactListAll", "mContactsAllTasks", "mContactsListAllCal"})
             QVERIFY2(!f.action(name)->isChecked(), name);
         QCOMPARE(PlannerFixture::lines(f.taskList()), NormalTasks);
         QCOMPARE(PlannerFixture::lines(f.calList()), TodaysEvents);
@@ -163,18 +163,18 @@ private slots:
         QVERIFY(f.start());
         f.selectContact("Smith, John");
 
-        f.action("mContactsListEvents")->trigger();
+        f.action("mContactsListAllCal")->trigger();
         f.selectContact("Jones, Mary");
         QCOMPARE(f.calDate()->currentText(), QStringLiteral("Jones, Mary"));
         QCOMPARE(PlannerFixture::subjects(f.calList()), QStringList{"Acme (Jones, Mary) : visit"});
         QCOMPARE(PlannerFixture::lines(f.taskList()), NormalTasks);
-        f.action("mContactsListEvents")->trigger();
+        f.action("mContactsListAllCal")->trigger();
         QCOMPARE(PlannerFixture::lines(f.calList()), TodaysEvents);
 
         f.form().dispatchToolButton(Tool::ListContactItems);
         QCOMPARE(PlannerFixture::subjects(f.taskList()), QStringList{"Acme (Jones, Mary) : offer"});
         QCOMPARE(PlannerFixture::subjects(f.calList()), QStringList{"Acme (Jones, Mary) : visit"});
-        for (const char* name : {"mContactsListAll", "mContactsListTasks", "mContactsListEvents"})
+        for (const char* name : {"mContactListAll", "mContactsAllTasks", "mContactsListAllCal"})
             QVERIFY2(!f.action(name)->isChecked(), name);
 
         f.selectContact("Smith, John");
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(event->start(), at(QDate(2026, 3, 20), 8));
         QCOMPARE(event->subject(), QStringLiteral("Smith, John : "));
 
-        f.action("mContactsListEvents")->trigger();
+        f.action("mContactsListAllCal")->trigger();
         QCOMPARE(f.calDate()->currentText(), QStringLiteral("Smith, John"));
         f.action("mCalendarNew")->trigger();
         event = std::dynamic_pointer_cast<outlook::AppointmentItem>(f.presenter.shown.back());
@@ -244,6 +244,46 @@ private slots:
         QCOMPARE(event->subject(), QString());
         QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/10/2026"));
         QCOMPARE(f.filesIn("Calendar"), 4);
+    }
+
+    // A new event lasts as long as its template's event, or half an hour when
+    // the template gives no length (the shipped one).
+    void newEventLength_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: the shipped template
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("shipped template") << QByteArray() << 30;
+        QTest::newRow("template of 90 minutes")
+            << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:long-meeting\r\nDTSTAMP:20260101T000000Z\r\n"
+                          "DTSTART:20260101T100000Z\r\nDTEND:20260101T113000Z\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n")
+            << 90;
+    }
+
+    void newEventLength()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, minutes);
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        addPlannerData(f);
+        if (!content.isEmpty()) {
+            const QString file = f.session.dir.filePath("Meeting.oft");
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+            out.close();
+            WriteSetting("Kestrova", "Main", "Calendar Template File", file);
+        }
+        QVERIFY(f.start());
+        f.calendar().setDateText("3/20/2026");
+        f.action("mCalendarNew")->trigger();
+        QCOMPARE(f.presenter.shown.size(), size_t(1));
+        auto event = std::dynamic_pointer_cast<outlook::AppointmentItem>(f.presenter.shown.back());
+        QVERIFY(event);
+        QCOMPARE(event->start(), at(QDate(2026, 3, 20), 8));
+        QCOMPARE(event->end(), at(QDate(2026, 3, 20), 8).addSecs(minutes * 60));
     }
 
     void unusableTemplate_data()

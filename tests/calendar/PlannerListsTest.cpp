@@ -7,6 +7,7 @@
 #include "calendar/PlannerForms.h"
 #include "calendar/TaskListing.h"
 #include "calendar/TaskStatus.h"
+#include "core/Clock.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -236,6 +237,95 @@ private slots:
         QLocale::setDefault(before);
         QCOMPARE(parsed, QDate(1999, 3, 15));
         QCOMPARE(lines, QStringList{"01:00 PM  lunch"});
+    }
+
+    // A weekly standup from another program: Mondays at 9:30 from 12/7/2026,
+    // 12/21 skipped, 12/14 moved to Wednesday 12/16 at 11:00.
+    void repeatingEvents_data()
+    {
+        QTest::addColumn<QString>("dateText");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("lines");
+        const QString standup = QStringLiteral("Smith, John : standup");
+        QTest::newRow("four weeks")
+            << "12/7/2026" << 28
+            << QStringList{"2026/12/07  09:30 AM  " + standup, "2026/12/16  11:00 AM  " + standup,
+                           "2026/12/28  09:30 AM  " + standup, "2026/12/31  08:00 AM  review"};
+        QTest::newRow("the moved day") << "12/16/2026" << 1 << QStringList{"11:00 AM  " + standup};
+        QTest::newRow("the day it moved from") << "12/14/2026" << 1 << QStringList{};
+        QTest::newRow("the skipped day") << "12/21/2026" << 1 << QStringList{};
+        QTest::newRow("before the first") << "12/1/2026" << 6 << QStringList{};
+        QTest::newRow("a fortnight a year on")
+            << "12/6/2027" << 14
+            << QStringList{"2027/12/06  09:30 AM  " + standup, "2027/12/13  09:30 AM  " + standup};
+    }
+    void repeatingEvents()
+    {
+        QFETCH(QString, dateText);
+        QFETCH(int, days);
+        QFETCH(QStringList, lines);
+        PlannerStore store;
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/event-standup.ics"),
+                            store.root() + QStringLiteral("/Personal Folders/Calendar/s.ics")));
+        store.addEvent(QStringLiteral("review"), at(QDate(2026, 12, 31), 8));
+        const PairedList list = CalendarListing::fill(store.events(), dateText, days);
+        QCOMPARE(list.lines(), lines);
+        // Every occurrence opens the series.
+        for (const PairedList::Row& row : list.rows()) {
+            const auto item = store.pim().getItemFromID(list.entryIdOf(row.id),
+                                                        store.folder("Calendar")->storeId());
+            QVERIFY(row.line.endsWith(QStringLiteral("  ") + item->subject()));
+        }
+    }
+
+    // A repeating task is listed at its current occurrence; completing it
+    // moves it on to the next, still open.
+    void repeatingTaskAtItsCurrentOccurrence()
+    {
+        PlannerStore store;
+        QFile file(store.root() + QStringLiteral("/Personal Folders/Tasks/timesheet.ics"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example Corp.//Groupware 3.4//EN\r\n"
+            "BEGIN:VTODO\r\nUID:timesheet@example.com\r\nDTSTAMP:20260301T080000Z\r\n"
+            "DTSTART;VALUE=DATE:20260310\r\nDUE;VALUE=DATE:20260310\r\n"
+            "RRULE:FREQ=WEEKLY\r\nSUMMARY:Timesheet\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        file.close();
+        const auto lines = [&](int position, double days) {
+            return TaskListing::fill(store.tasks(), TaskStatus::code(position), at(March10, 10),
+                                     days)
+                .lines();
+        };
+        QCOMPARE(lines(6, 5), QStringList{"1-Normal\t2026/03/10  Timesheet"});
+        const auto task = std::dynamic_pointer_cast<outlook::TaskItem>(store.tasks().item(1));
+        task->markComplete();
+        task->save();
+        QCOMPARE(lines(6, 5), QStringList{});
+        QCOMPARE(lines(6, 8), QStringList{"1-Normal\t2026/03/17  Timesheet"});
+        QCOMPARE(lines(3, 8), QStringList{});
+    }
+
+    // A contact's listing shows a series once, at its next occurrence.
+    void repeatingEventOfAContact_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("before the first") << QDate(2026, 11, 2) << "2026/12/07  09:30 AM";
+        QTest::newRow("the moved one is next") << QDate(2026, 12, 15) << "2026/12/16  11:00 AM";
+        QTest::newRow("past the skipped one") << QDate(2026, 12, 17) << "2026/12/28  09:30 AM";
+    }
+    void repeatingEventOfAContact()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, line);
+        PlannerStore store;
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/event-standup.ics"),
+                            store.root() + QStringLiteral("/Personal Folders/Calendar/s.ics")));
+        Clock::setNow(at(today, 10));
+        const QStringList lines =
+            ContactMatch::eventsOf(store.events(), QStringLiteral("Smith, John")).lines();
+        Clock::reset();
+        QCOMPARE(lines, QStringList{line + QStringLiteral("  Smith, John : standup")});
     }
 
     void linkPrefix_data()

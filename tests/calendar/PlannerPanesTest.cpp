@@ -185,6 +185,9 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("deleted");
         QTest::newRow("No keeps the task") << "No" << false;
+        QTest::newRow("Esc keeps it") << ScriptedDialogs::PressEscape << false;
+        QTest::newRow("the close box keeps it") << ScriptedDialogs::CloseWindow << false;
+        QTest::newRow("any other answer keeps it") << "Cancel" << false;
         QTest::newRow("Yes deletes it") << "Yes" << true;
     }
 
@@ -221,25 +224,44 @@ private slots:
         }
     }
 
-    // Whatever date was shown, a deleted event leaves the pane on today.
-    void deleteEventReturnsToToday()
+    // Only Yes deletes; whatever date was shown, a deleted event leaves the
+    // pane on today, a kept one leaves the pane as it was.
+    void deleteEvent_data()
     {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("No keeps the event") << "No" << false;
+        QTest::newRow("Esc keeps it") << ScriptedDialogs::PressEscape << false;
+        QTest::newRow("the close box keeps it") << ScriptedDialogs::CloseWindow << false;
+        QTest::newRow("any other answer keeps it") << "Cancel" << false;
+        QTest::newRow("Yes deletes it") << "Yes" << true;
+    }
+
+    void deleteEvent()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
         ScriptedDialogs::Install dialogs;
         PlannerFixture f;
         addPlannerData(f);
         QVERIFY(f.start());
         f.calendar().setDateText("3/20/2026");
         f.calendar().FillCalendarList();
-        QCOMPARE(PlannerFixture::lines(f.calList()), QStringList{"09:00 AM  Smith, John : review"});
+        const QStringList shown{"09:00 AM  Smith, John : review"};
+        QCOMPARE(PlannerFixture::lines(f.calList()), shown);
+        const int files = f.filesIn("Calendar");
 
         f.calList()->setCurrentRow(0);
-        dialogs->expectMessageBox("Yes");
+        dialogs->expectMessageBox(answer);
         QTest::keyClick(f.calList(), Qt::Key_Delete);
-        QCOMPARE(dialogs->messageBoxes().first().message,
-                 QStringLiteral("Delete Selected Appointment ... Are You Sure?"));
-        QCOMPARE(f.calDate()->currentText(), QStringLiteral("3/10/2026"));
-        QCOMPARE(PlannerFixture::lines(f.calList()), TodaysEvents);
-        QCOMPARE(f.filesIn("Calendar"), 3);
+        QCOMPARE(dialogs->messageBoxes().size(), 1);
+        const MessageBoxRequest& asked = dialogs->messageBoxes().first();
+        QCOMPARE(asked.message, QStringLiteral("Delete Selected Appointment ... Are You Sure?"));
+        QVERIFY(asked.yes && asked.no && !asked.ok && !asked.cancel);
+        QCOMPARE(f.filesIn("Calendar"), deleted ? files - 1 : files);
+        QCOMPARE(f.calDate()->currentText(),
+                 deleted ? QStringLiteral("3/10/2026") : QStringLiteral("3/20/2026"));
+        QCOMPARE(PlannerFixture::lines(f.calList()), deleted ? TodaysEvents : shown);
     }
 
     // Left open over midnight, both panes show the new day at the first

@@ -73,6 +73,45 @@ private slots:
         QCOMPARE(again.out, QString("0 notes imported (0 under a new key), 120 already there\n"));
     }
 
+    // A note a word processor wrote with raw 8-bit text and \bin data (NUL
+    // bytes included) is stored as those bytes and exported as them again.
+    void importKeepsTheBytes()
+    {
+        QTemporaryDir dir;
+        static const char bytes[] = "{\\rtf1\\ansi\\ansicpg1252 Gr\xfc\xdf{\\*\\objdata\\bin4 "
+                                    "\x00\xff\x01\x80} end\\par}\r\n";
+        const QByteArray rtf(bytes, sizeof bytes - 1);
+        QDir().mkpath(dir.filePath("in/Able"));
+        QFile note(dir.filePath("in/Able/001 Note.rtf"));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(rtf);
+        note.close();
+        QFile index(dir.filePath("in/kestrova-notes.json"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("{\"format\":1,\"notes\":[{\"key\":\"k1\",\"contactKey\":\"c1\",\"fileAs\":"
+                    "\"Able\",\"titleField\":\"Note\",\"file\":\"Able/001 Note.rtf\"}]}");
+        index.close();
+
+        const QString notes = dir.filePath("n.isd");
+        const Run in = tool({"notes", "import", dir.filePath("in"), "--file", notes});
+        QVERIFY2(in.exitCode == 0, qPrintable(in.err));
+        {
+            NotesFile file;
+            QCOMPARE(file.open(notes), records::Ok);
+            const auto stored = file.read("k1");
+            QVERIFY(stored);
+            QCOMPARE(stored->rtf(), rtf);
+        }
+        QVERIFY(tool({"notes", "export", dir.filePath("out"), "--file", notes}).exitCode == 0);
+        const auto out = tree(dir.filePath("out"));
+        const auto exported = std::find_if(out.keyValueBegin(), out.keyValueEnd(),
+                                           [](auto entry) { return entry.first.endsWith(".rtf"); });
+        QVERIFY(exported != out.keyValueEnd());
+        QCOMPARE((*exported).second, rtf);
+        QCOMPARE(out.value(QString((*exported).first).chopped(4) + ".txt"),
+                 QString("Gr\u00fc\u00df end\n").toUtf8());
+    }
+
     void refusesWhatItCannotTrust_data()
     {
         QTest::addColumn<QByteArray>("index");

@@ -372,6 +372,9 @@ void ContactCommandsTest::printAsksFirst_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::newRow("no") << "No";
+    QTest::newRow("Esc") << ScriptedDialogs::PressEscape;
+    QTest::newRow("close box") << ScriptedDialogs::CloseWindow;
+    QTest::newRow("any other answer") << "Cancel";
     QTest::newRow("yes") << "Yes";
 }
 
@@ -395,7 +398,7 @@ void ContactCommandsTest::printAsksFirst()
     QCOMPARE(box.picture, QStringLiteral("Printer"));
     QCOMPARE(box.heading, QStringLiteral("Printing Outlook Contact Profile "));
     QCOMPARE(box.message, QStringLiteral("Print Profile for 'Ann Able' ... Are You Sure?"));
-    if (answer == "No") {
+    if (answer != "Yes") {
         QVERIFY(dialogs->saveFileRequests().isEmpty());
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(f.contList()->hasFocus());
@@ -410,7 +413,9 @@ void ContactCommandsTest::deleteAsksFirst_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("byKey"); // the Delete key in the list, else the menu
     QTest::newRow("no") << "No" << false;
-    QTest::newRow("closed without an answer") << "Cancel" << true;
+    QTest::newRow("Esc") << ScriptedDialogs::PressEscape << true;
+    QTest::newRow("close box") << ScriptedDialogs::CloseWindow << false;
+    QTest::newRow("any other answer") << "Cancel" << true;
     QTest::newRow("yes, menu") << "Yes" << false;
     QTest::newRow("yes, Delete key") << "Yes" << true;
 }

@@ -6,6 +6,7 @@
 #include "session/OutlookSession.h"
 #include "support/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDrag>
@@ -39,6 +40,17 @@ void addFive(PaneFixture& f)
     f.add("c3", "Cole, Cy", "");
     f.add("c4", "Baker, Bob", "Acme");
     f.add("c5", "Eve, Ed", "Zeta");
+}
+
+// Opens the drop-down and chooses the row with Enter, as a person would.
+void chooseFromList(QComboBox* combo, int row)
+{
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(view->isVisible());
+    view->setCurrentIndex(combo->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(!view->isVisible());
 }
 
 QStringList comboRows(const QComboBox* combo)
@@ -78,6 +90,8 @@ private slots:
     void loadFillsListsAndSelectsFirst();
     void companyFilter_data();
     void companyFilter();
+    void typingInCompanyListDoesNotFilter_data();
+    void typingInCompanyListDoesNotFilter();
     void selectionSetsCurrentContact_data();
     void selectionSetsCurrentContact();
     void vanishedContactTellsUser();
@@ -161,8 +175,7 @@ void ContactsPaneTest::companyFilter()
     auto* companies = f.find<QComboBox>("CompanyList");
     const int row = companies->findText(company);
     QVERIFY(row >= 0);
-    companies->setCurrentIndex(row);
-    emit companies->activated(row);
+    chooseFromList(companies, row);
 
     QCOMPARE(f.listed(), listed);
     QCOMPARE(f.contList()->currentRow(), 0);
@@ -171,6 +184,43 @@ void ContactsPaneTest::companyFilter()
     // The full index keeps every contact for the next choice.
     QCOMPARE(int(f.pane().allContacts().size()), 5);
     QCOMPARE(f.pane().entryIdList().size(), listed.size());
+}
+
+void ContactsPaneTest::typingInCompanyListDoesNotFilter_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown"); // the box's text afterwards
+    QTest::newRow("keyboard search") << "Z"
+                                     << "Zeta";
+    QTest::newRow("arrow down") << "<down>"
+                                << "~None";
+}
+
+void ContactsPaneTest::typingInCompanyListDoesNotFilter()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    PaneFixture f;
+    addFive(f);
+    ScriptedDialogs::Install dialogs;
+    QVERIFY(f.start());
+    const QStringList everyone = f.listed();
+    auto* companies = f.find<QComboBox>("CompanyList");
+    // A popup opened and closed unused earlier makes no later key a choice.
+    companies->showPopup();
+    companies->hidePopup();
+
+    companies->setFocus();
+    if (keys == "<down>")
+        QTest::keyClick(companies, Qt::Key_Down);
+    else
+        QTest::keyClicks(companies, keys);
+    QCOMPARE(companies->currentText(), shown);
+    QCOMPARE(f.listed(), everyone);
+
+    // Choosing the row from the list then filters.
+    chooseFromList(companies, companies->currentIndex());
+    QVERIFY(f.listed() != everyone);
 }
 
 void ContactsPaneTest::selectionSetsCurrentContact_data()

@@ -2,6 +2,7 @@
 
 #include "PaneFixture.h"
 #include "core/ScriptedDialogs.h"
+#include "core/Twips.h"
 #include "support/TestMain.h"
 
 #include <QClipboard>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -92,6 +95,7 @@ private slots:
     void companyRefusal();
     void failedSaveKeepsText();
     void fillInModeDoesNotSave();
+    void emailKindShowsEveryEntry();
 };
 
 void DetailsPaneTest::showsSelectedContact()
@@ -187,8 +191,8 @@ void DetailsPaneTest::phoneChoices()
     QFETCH(QString, shown);
     PaneFixture f;
     addContacts(f);
-    WriteSetting("Kestrova", "Phones", choiceKey + "Choice", choice);
-    WriteSetting("Kestrova", "Phones", choiceKey + "Caption", "Mine:");
+    WriteSetting("Kestrova", "Phones", QString(choiceKey + "Choice"), choice);
+    WriteSetting("Kestrova", "Phones", QString(choiceKey + "Caption"), "Mine:");
     ScriptedDialogs::Install dialogs;
     QVERIFY(f.start());
 
@@ -363,6 +367,9 @@ void DetailsPaneTest::companyRefusal_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("windows");
     QTest::newRow("No") << "No" << 0;
+    QTest::newRow("Esc") << ScriptedDialogs::PressEscape << 0;
+    QTest::newRow("close box") << ScriptedDialogs::CloseWindow << 0;
+    QTest::newRow("any other answer") << "Cancel" << 0;
     QTest::newRow("Yes") << "Yes" << 1;
 }
 
@@ -451,6 +458,39 @@ void DetailsPaneTest::fillInModeDoesNotSave()
 
     QCOMPARE(f.current().item->telephone("CarTelephoneNumber"), QStringLiteral("555-4242"));
     QVERIFY(FileState(f.fileOf("d1")) == before);
+}
+
+// Every slot's name shows whole in the kind box, which takes the room from
+// the address box beside it; the row keeps its right edge and still follows
+// the window's width.
+void DetailsPaneTest::emailKindShowsEveryEntry()
+{
+    PaneFixture f;
+    addContacts(f);
+    ScriptedDialogs::Install dialogs;
+    QVERIFY(f.start());
+    auto* kind = f.find<QComboBox>("cboEmail");
+    auto* email = f.find<QLineEdit>("eMailAddress");
+    QStyleOptionComboBox option;
+    option.initFrom(kind);
+    option.frame = true;
+    const int room =
+        kind->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, kind)
+            .width();
+    for (int row = 0; row < kind->count(); ++row)
+        QVERIFY2(kind->fontMetrics().horizontalAdvance(kind->itemText(row)) <= room,
+                 qPrintable(kind->itemText(row)));
+
+    const auto rowFits = [&](int rightEdge) {
+        QVERIFY(kind->geometry().right() < email->geometry().left());
+        QCOMPARE(pixelsToTwipsX(email->geometry().x() + email->width()), rightEdge);
+    };
+    rowFits(7155 + 3405);
+    f.form().setFormSize(10740 + 1500, 6675);
+    rowFits(7155 + 3405 + 1500);
+    f.form().setFormSize(10740, 6675);
+    rowFits(7155 + 3405);
 }
 
 KESTROVA_TEST_MAIN(DetailsPaneTest)

@@ -338,16 +338,25 @@ private slots:
         QCOMPARE(MessageBoxResult::input(), QStringLiteral("typed text"));
     }
 
-    void closingWithoutAButtonAnswersCancel_data()
+    // Esc and the close box are no consent: a Yes/No question reads No,
+    // anything offering Cancel reads Cancel, and the previous question's
+    // answer and input never show through.
+    void closingWithoutAButtonAnswersTheSafeChoice_data()
     {
         QTest::addColumn<bool>("byEscape");
-        QTest::newRow("Esc") << true;
-        QTest::newRow("window manager") << false;
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes/No, Esc") << true << false << "No";
+        QTest::newRow("Yes/No, close box") << false << false << "No";
+        QTest::newRow("Yes/No/Cancel, Esc") << true << true << "Cancel";
+        QTest::newRow("Yes/No/Cancel, close box") << false << true << "Cancel";
     }
 
-    void closingWithoutAButtonAnswersCancel()
+    void closingWithoutAButtonAnswersTheSafeChoice()
     {
         QFETCH(bool, byEscape);
+        QFETCH(bool, cancel);
+        QFETCH(QString, answer);
         Seen seen;
         whenShown(seen, [](MessageBox* box) { click(box, MessageBox::Yes); });
         ShowMessageBox(true, true, false, false, QStringLiteral("Printer"), QString(),
@@ -355,18 +364,20 @@ private slots:
         QCOMPARE(MessageBoxResult::answer(), QStringLiteral("Yes"));
         QCOMPARE(MessageBoxResult::input(), QStringLiteral("2"));
 
+        seen = Seen();
         whenShown(seen, [byEscape](MessageBox* box) {
             QTest::keyClicks(box->findChild<QLineEdit*>(QStringLiteral("InputValue")), "7");
             if (byEscape)
-                QTest::keyClick(box, Qt::Key_Escape);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else
                 box->close();
+            QVERIFY(!box->isVisible());
         });
-        ShowMessageBox(true, true, false, false, QStringLiteral("Printer"), QString(),
+        ShowMessageBox(true, true, cancel, false, QStringLiteral("Printer"), QString(),
                        QStringLiteral("Print again?"), QStringLiteral("Copies:"),
                        QStringLiteral("1"));
         QVERIFY(seen.shown);
-        QCOMPARE(MessageBoxResult::answer(), QStringLiteral("Cancel"));
+        QCOMPARE(MessageBoxResult::answer(), answer);
         QCOMPARE(MessageBoxResult::input(), QStringLiteral("2"));
     }
 

@@ -43,13 +43,40 @@ private slots:
         QCOMPARE(scripted->pendingAnswers(), 0);
     }
 
+    // Esc and the close box are scripted by closing the real window, so the
+    // answer is the one a person would give that way.
+    void escapeAndCloseBoxCloseTheRealWindow_data()
+    {
+        QTest::addColumn<QString>("dismissal");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes/No, Esc") << ScriptedDialogs::PressEscape << false << "No";
+        QTest::newRow("Yes/No, close box") << ScriptedDialogs::CloseWindow << false << "No";
+        QTest::newRow("Yes/No/Cancel, Esc") << ScriptedDialogs::PressEscape << true << "Cancel";
+    }
+
+    void escapeAndCloseBoxCloseTheRealWindow()
+    {
+        QFETCH(QString, dismissal);
+        QFETCH(bool, cancel);
+        QFETCH(QString, answer);
+        ScriptedDialogs::Install dialogs;
+        dialogs->expectMessageBox(QStringLiteral("Yes"));
+        dialogs->expectMessageBox(dismissal);
+        ShowMessageBox(true, true, false, false, QString(), QString(), QStringLiteral("Sure?"));
+        QCOMPARE(MessageBoxResult::answer(), QStringLiteral("Yes"));
+        ShowMessageBox(true, true, cancel, false, QString(), QString(), QStringLiteral("Sure?"));
+        QCOMPARE(MessageBoxResult::answer(), answer);
+        QCOMPARE(dialogs->messageBoxes().size(), 2);
+    }
+
     void unscriptedQuestionFailsWithoutWaiting()
     {
         ScriptedDialogs::Install scripted;
         QEXPECT_FAIL("", "a question nobody scripted fails the test", Continue);
         ShowMessageBox(true, true, false, false, QString(), QStringLiteral("Delete "),
                        QStringLiteral("Are You Sure?"));
-        QCOMPARE(MessageBoxResult::answer(), QStringLiteral("Cancel"));
+        QCOMPARE(MessageBoxResult::answer(), QStringLiteral("No"));
         QCOMPARE(scripted->unexpected().size(), 1);
         QVERIFY(scripted->unexpected().first().contains(QStringLiteral("Are You Sure?")));
 

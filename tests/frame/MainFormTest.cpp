@@ -1,5 +1,6 @@
 #include "frame/MainForm.h"
 
+#include "core/AppInfo.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/ImageButton.h"
@@ -7,6 +8,7 @@
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
+#include "frame/AboutDialog.h"
 #include "frame/IFPanel.h"
 #include "frame/Intro.h"
 #include "support/TestMain.h"
@@ -84,6 +86,9 @@ private slots:
     void firstStartIsDesignSizeAndCentred();
     void splashClosesAtFirstActivation();
     void menusInOrderAndLaterCommandsDisabled();
+    void taskStatusHasItsLabel();
+    void supportContactOnlyWhenSet_data();
+    void supportContactOnlyWhenSet();
     void resizeRules_data();
     void resizeRules();
     void minimiseAndRestoreMoveNothing();
@@ -128,6 +133,62 @@ void MainFormTest::firstStartIsDesignSizeAndCentred()
     QCOMPARE(dim(form, "Image0", "left"), 10050);
     QCOMPARE(form.findChild<QWidget*>("Image0")->toolTip(), QStringLiteral("Exit from Program"));
     QVERIFY(!form.findChild<QWidget*>("IFPanel")->isVisible());
+}
+
+// "Status:" stands whole between the tasks strip's buttons and its box.
+void MainFormTest::taskStatusHasItsLabel()
+{
+    StartedForm started;
+    MainForm& form = started.form;
+    auto* strip = form.findChild<QWidget*>("ToolBar3");
+    auto* label = strip->findChild<QLabel*>("lblTaskStatus");
+    auto* status = strip->findChild<QComboBox*>("TaskStatus");
+    QVERIFY(label && status);
+    QCOMPARE(label->text(), QStringLiteral("Status:"));
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->sizeHint().width() <= label->width(),
+             qPrintable(QStringLiteral("needs %1 px, has %2")
+                            .arg(label->sizeHint().width())
+                            .arg(label->width())));
+    int buttonsEnd = 0;
+    for (const ImageButton* button : strip->findChildren<ImageButton*>())
+        buttonsEnd = qMax(buttonsEnd, button->geometry().right());
+    QVERIFY(buttonsEnd < label->geometry().left());
+    QVERIFY(label->geometry().right() < status->geometry().left());
+    QVERIFY(status->geometry().right() < strip->width());
+}
+
+// The About window and the request to report a problem name the support
+// contact from the settings, and nothing at all without one.
+void MainFormTest::supportContactOnlyWhenSet_data()
+{
+    QTest::addColumn<QString>("setting"); // null: absent
+    QTest::addColumn<QString>("shown");   // empty: no support line
+    QTest::newRow("absent") << QString() << QString();
+    QTest::newRow("blank") << "  " << QString();
+    QTest::newRow("set") << " help@kestrova.dev "
+                         << "help@kestrova.dev";
+}
+
+void MainFormTest::supportContactOnlyWhenSet()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, shown);
+    clearStore();
+    if (!setting.isNull())
+        WriteSetting("Kestrova", "Main", "Support Contact", setting);
+
+    AboutDialog about(nullptr);
+    const QString text = about.findChild<QLabel*>("lblAbout")->text();
+    QVERIFY2(!text.contains("example."), qPrintable(text));
+    QCOMPARE(text.contains("Support: "), !shown.isEmpty());
+    const QString request = AppInfo::reportRequest();
+    if (shown.isEmpty()) {
+        QCOMPARE(request, QString());
+    } else {
+        QVERIFY(text.contains("mailto:" + shown + "\">" + shown + "<"));
+        QCOMPARE(request, "  Please send an eMail about this to   " + shown + "    ... Thanks!");
+    }
 }
 
 void MainFormTest::splashClosesAtFirstActivation()
@@ -424,7 +485,7 @@ void MainFormTest::activationReadsWording()
     });
     MainForm& form = started.form;
     QVERIFY(activations >= 1);
-    QCOMPARE(form.menus().action("mContactsListTasks")->text(),
+    QCOMPARE(form.menus().action("mContactsAllTasks")->text(),
              QStringLiteral("List All Task &Items for Selected Company"));
     QCOMPARE(form.findChild<QWidget*>("Image38")->toolTip(),
              QStringLiteral("List all Tasks Items and Calendar Events for Selected Company"));

@@ -15,7 +15,9 @@ private slots:
     void valuesComeBackExactly_data();
     void valuesComeBackExactly();
     void trackerMainIsItsOwnSection();
-    void flagDefaultsAndTexts();
+    void flagDefaults();
+    void flagTexts_data();
+    void flagTexts();
     void yesNo_data();
     void yesNo();
     void leadingNumber_data();
@@ -72,14 +74,38 @@ void SettingsTest::trackerMainIsItsOwnSection()
     QVERIFY2(text.contains(QLatin1String("[Zorbel%21]")), qPrintable(text));
 }
 
-void SettingsTest::flagDefaultsAndTexts()
+void SettingsTest::flagDefaults()
 {
     QCOMPARE(ReadSettingFlag("Kestrova", "Main", "FontItalic", false), false);
     QCOMPARE(ReadSettingFlag("Kestrova", "Main", "FontItalic", true), true);
-    WriteSetting("Kestrova", "Main", "FontItalic", SettingValues::trueFalse(true));
-    QCOMPARE(ReadSettingFlag("Kestrova", "Main", "FontItalic", false), true);
-    WriteSetting("Kestrova", "Main", "FontItalic", "Yes");
-    QCOMPARE(ReadSettingFlag("Kestrova", "Main", "FontItalic", true), false);
+}
+
+// What the program writes, and what a person may write by hand instead.
+void SettingsTest::flagTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("written true") << SettingValues::trueFalse(true) << true;
+    QTest::newRow("written false") << SettingValues::trueFalse(false) << false;
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("TRUE") << "TRUE" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("-1") << "-1" << true;
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("Yes is no truth value") << "Yes" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("trueish") << "truest" << false;
+}
+
+void SettingsTest::flagTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, value);
+    QVERIFY(WriteSetting("Kestrova", "Main", "FontItalic", text));
+    // Against both defaults, so a present key never falls back to them.
+    QCOMPARE(ReadSettingFlag("Kestrova", "Main", "FontItalic", false), value);
+    QCOMPARE(ReadSettingFlag("Kestrova", "Main", "FontItalic", true), value);
 }
 
 void SettingsTest::yesNo_data()

@@ -12,6 +12,7 @@
 #include "support/TestMain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -125,6 +126,8 @@ private slots:
                                                    << "";
         QTest::newRow("no keeps the old text") << "No"
                                                << "first";
+        QTest::newRow("Esc keeps it") << ScriptedDialogs::PressEscape << "first";
+        QTest::newRow("the close box keeps it") << ScriptedDialogs::CloseWindow << "first";
     }
     void clearingAsksFirst()
     {
@@ -182,6 +185,52 @@ private slots:
         QCOMPARE(f.titles(), QStringList({"Again", "Call notes", "Old"}));
     }
 
+    // A new note left unsaved (re-read by button 40, then perhaps cut away
+    // or left by changing contact) must not spare an older note the
+    // clearing question.
+    void freshFlagStaysWithItsNote_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("re-read") << "";
+        QTest::newRow("cut for movement") << "cut";
+        QTest::newRow("contact change") << "contact";
+    }
+    void freshFlagStaysWithItsNote()
+    {
+        QFETCH(QString, leave);
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Old", "old text");
+        f.write("Able, Ann", "k2", "Other", "other text");
+        f.show("Able, Ann");
+        f.menu("mNotesNew");
+        f.typeTitle("New");
+        QVERIFY(f.notes().isFresh());
+        // Button 40 leaves the new note unsaved, so no save clears the flag.
+        f.form().dispatchToolButton(Tool::CancelChanges);
+        QVERIFY(f.notes().isFresh()); // still the new note, still empty
+        if (leave == "cut") {
+            dialogs->expectMessageBox("Yes");
+            f.menu("mNotesCutMove");
+        } else if (leave == "contact") {
+            f.select("Baker, Bob");
+            f.select("Able, Ann");
+        }
+        const int asked = dialogs->messageBoxes().size();
+        f.pick("Old");
+        QVERIFY(!f.notes().isFresh());
+        f.recordText()->setFocus();
+        f.recordText()->selectAll();
+        QTest::keyClick(f.recordText(), Qt::Key_Delete);
+        dialogs->expectMessageBox("No");
+        f.pick("Other");
+        QCOMPARE(dialogs->messageBoxes().size(), asked + 1);
+        QCOMPARE(dialogs->messageBoxes().last().message,
+                 QString("You are about to CLEAR this note ... Are You Sure?"));
+        QCOMPARE(f.storedText("k1"), QString("old text"));
+    }
+
     // Clicking into a note and leaving it writes it again, under its key,
     // with the selected contact's values; the text stays as it was.
     void clickInAndLeaveRewrites()
@@ -208,6 +257,120 @@ private slots:
         QCOMPARE(note->fileAs, QString("Able, Ann"));
         QCOMPARE(note->titleField, QString("Alpha"));
         QCOMPARE(f.storedText("k1"), QString("one"));
+    }
+
+    // What our writer cannot write (pictures, tables, indents, tab stops)
+    // must survive a note that was only clicked into: the record is written
+    // again with the selected contact's values and the very same RTF.
+    void clickInAndLeaveKeepsTheStoredRtf_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("word processor note")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                          "Arial;}}\r\n\\viewkind4\\uc1\\pard\\li720\\fi-360\\sb120\\sa240"
+                          "\\tx1440\\tx2880\\f0\\fs20 Indented\\tab tabbed\\par\r\n"
+                          "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl A1\\cell B1\\cell"
+                          "\\row\r\n\\pard{\\pict\\pngblip\\picw1\\pich1\\picwgoal15\\pichgoal15 "
+                          "89504e470d0a1a0a}\\par\r\n}\r\n");
+        QTest::newRow("only a picture")
+            << QByteArray("{\\rtf1\\ansi{\\pict\\jpegblip\\picw1\\pich1 ffd8ffe000104a464946}}");
+        QTest::newRow("8-bit text") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 Gr\xfc\xdf "
+                                                  "\\'e9t\\'e9}");
+    }
+    void clickInAndLeaveKeepsTheStoredRtf()
+    {
+        QFETCH(QByteArray, rtf);
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        const QString ann = f.keyOf("Able, Ann");
+        const QString contents = NoteRecord::contentsOf(rtf);
+        QCOMPARE(f.notes().file().write("k1", {ann, "Old Co", "Old Name", "Alpha", contents}),
+                 records::Ok);
+        f.write("Able, Ann", "k2", "Beta", "two");
+        f.show("Able, Ann");
+        QCOMPARE(f.notes().currentKey(), QString("k1"));
+        f.recordText()->setFocus();
+        QVERIFY(f.notes().changed());
+        f.entryList()->setFocus();
+        f.pick("Beta");
+        QVERIFY(dialogs->messageBoxes().isEmpty());
+        const auto note = f.notes().file().read("k1");
+        QCOMPARE(note->fileAs, QString("Able, Ann"));
+        QCOMPARE(note->rtf(), rtf);
+    }
+
+    // With no note to hold it, typing would be thrown away at the next save:
+    // the box refuses it and says why, until a note is shown.
+    void typingWithoutANoteIsRefused_data()
+    {
+        QTest::addColumn<bool>("cutTheNote");
+        QTest::newRow("contact without notes") << false;
+        QTest::newRow("only note cut away") << true;
+    }
+    void typingWithoutANoteIsRefused()
+    {
+        QFETCH(bool, cutTheNote);
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "first");
+        if (cutTheNote) {
+            f.show("Able, Ann");
+            dialogs->expectMessageBox("Yes");
+            f.menu("mNotesCutMove");
+        } else {
+            f.select("Baker, Bob");
+        }
+        QVERIFY(!f.notes().noteSelected());
+        f.recordText()->setFocus();
+        QTest::keyClicks(f.recordText(), "lost?");
+        QCOMPARE(f.recordText()->toPlainText(), QString());
+        QVERIFY(f.recordText()->isReadOnly());
+        QVERIFY(!f.recordText()->placeholderText().isEmpty());
+
+        // A new note takes typing again.
+        f.menu("mNotesNew");
+        f.typeTitle("Fresh");
+        QVERIFY(!f.recordText()->isReadOnly());
+        QTest::keyClicks(f.recordText(), "kept");
+        f.menu("mEditorSave");
+        QCOMPARE(f.storedText(f.notes().currentKey()), QString("kept"));
+    }
+
+    // A note holding only a picture is not empty: leaving it after an edit
+    // asks nothing, and the picture is written back as it came.
+    void pictureOnlyNoteIsNotEmpty()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        QFile file(KESTROVA_TEST_DATA "/richtext/picture-bin.rtf");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray full = file.readAll();
+        // Only the picture: the text around it taken out.
+        const int start = full.indexOf("{\\pict");
+        const int end = full.indexOf(" after");
+        const QByteArray picture = full.mid(start, end - start);
+        const QByteArray rtf = "{\\rtf1\\ansi " + picture + "}";
+        const QString ann = f.keyOf("Able, Ann");
+        QCOMPARE(f.notes().file().write(
+                     "k1", {ann, "Acme", "Able, Ann", "Alpha", NoteRecord::contentsOf(rtf)}),
+                 records::Ok);
+        f.write("Able, Ann", "k2", "Beta", "two");
+        f.show("Able, Ann");
+        QVERIFY(!f.recordText()->document()->isEmpty());
+        f.recordText()->setFocus();
+        QTextCursor atEnd(f.recordText()->document());
+        atEnd.movePosition(QTextCursor::End);
+        f.recordText()->setTextCursor(atEnd);
+        QTest::keyClick(f.recordText(), Qt::Key_X);
+        QTest::keyClick(f.recordText(), Qt::Key_Backspace);
+        f.pick("Beta");
+        QVERIFY(dialogs->messageBoxes().isEmpty());
+        const QByteArray stored = f.notes().file().read("k1")->rtf();
+        QVERIFY2(stored != rtf, "the edit goes through the writer");
+        QVERIFY2(stored.contains(picture), stored.constData());
     }
 
     // Button 40 throws the edits away without saving them first.
@@ -287,19 +450,30 @@ private slots:
         QCOMPARE(f.entryList()->count(), 2);
     }
 
-    void cutYesRemovesAndPasteMoves()
+    // Only Yes removes the cut note; the paste brings it either way.
+    void cutRemovesOnYesAndPasteMoves_data()
     {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("yes") << "Yes";
+        QTest::newRow("no") << "No";
+        QTest::newRow("Esc") << ScriptedDialogs::PressEscape;
+        QTest::newRow("close box") << ScriptedDialogs::CloseWindow;
+    }
+    void cutRemovesOnYesAndPasteMoves()
+    {
+        QFETCH(QString, answer);
+        const bool removed = answer == "Yes";
         NotesFixture f;
         ScriptedDialogs::Install dialogs;
         QVERIFY(f.start());
         f.write("Able, Ann", "k1", "Alpha~~LF~~/tmp/a.txt", "moving");
         f.show("Able, Ann");
-        dialogs->expectMessageBox("Yes");
+        dialogs->expectMessageBox(answer);
         f.menu("mNotesCutMove");
         QCOMPARE(dialogs->messageBoxes().last().message,
                  QString("Remove 'Alpha' ... Are You Sure?"));
-        QCOMPARE(f.entryList()->count(), 0);
-        QVERIFY(!f.notes().file().contains("k1"));
+        QCOMPARE(f.entryList()->count(), removed ? 0 : 1);
+        QCOMPARE(f.notes().file().contains("k1"), !removed);
         f.select("Baker, Bob");
         f.menu("mNotesPasteMove");
         QCOMPARE(f.titles(), QStringList({"Alpha"}));
@@ -410,6 +584,9 @@ private slots:
         QTest::addColumn<QStringList>("left");
         QTest::newRow("yes") << "Yes" << QStringList({"Beta"});
         QTest::newRow("no") << "No" << QStringList({"Alpha", "Beta"});
+        QTest::newRow("Esc") << ScriptedDialogs::PressEscape << QStringList({"Alpha", "Beta"});
+        QTest::newRow("close box")
+            << ScriptedDialogs::CloseWindow << QStringList({"Alpha", "Beta"});
     }
     void deleteAsksFirst()
     {
@@ -426,7 +603,7 @@ private slots:
         QCOMPARE(dialogs->messageBoxes().last().message,
                  QString("Delete 'Alpha' ... Are You Sure?"));
         QCOMPARE(f.titles(), left);
-        QCOMPARE(f.notes().file().contains("k1"), answer == "No");
+        QCOMPARE(f.notes().file().contains("k1"), answer != "Yes");
         if (answer == "Yes")
             QCOMPARE(f.recordText()->toPlainText(), QString("two"));
     }

@@ -45,6 +45,31 @@ void typePath(frmFolderLoc& dialog, const QString& path)
     child<QLineEdit>(dialog, "txtFolderLoc")->setText(path);
 }
 
+// What the dialog gets when a window over it (the file dialog of Browse, a
+// message box) closes, or when the person comes back from another program.
+void activate(frmFolderLoc& dialog)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activation);
+}
+
+// While it lives, the settings file cannot be written: a folder stands in
+// its place (which stops root as well as anyone else).
+struct UnwritableSettings
+{
+    UnwritableSettings()
+    {
+        QFile::rename(SettingsFilePath(), kept);
+        QDir().mkpath(SettingsFilePath());
+    }
+    ~UnwritableSettings()
+    {
+        QDir(SettingsFilePath()).removeRecursively();
+        QFile::rename(kept, SettingsFilePath());
+    }
+    const QString kept = SettingsFilePath() + ".kept";
+};
+
 } // namespace
 
 class FolderLocTest : public QObject
@@ -63,6 +88,10 @@ private slots:
     void missingTemplateKeepsDialogOpen();
     void overlongContactsPath();
     void cancelClearsTheMark();
+    void activationKeepsTheInput_data();
+    void activationKeepsTheInput();
+    void failedWriteKeepsTheDialogOpen_data();
+    void failedWriteKeepsTheDialogOpen();
 };
 
 void FolderLocTest::opensWithTheKindsTexts_data()
@@ -300,6 +329,101 @@ void FolderLocTest::cancelClearsTheMark()
     QVERIFY(!dialog.succeeded());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(c.session.tasksFolder()->name(), QStringLiteral("Tasks"));
+}
+
+void FolderLocTest::activationKeepsTheInput_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("typed path") << "path";
+    QTest::newRow("template from Browse") << "browse";
+    QTest::newRow("box ticked") << "tick";
+    QTest::newRow("nothing: the stored values are shown again") << "";
+}
+
+void FolderLocTest::activationKeepsTheInput()
+{
+    QFETCH(QString, edit);
+    Connected c;
+    QVERIFY(c.ok);
+    const QString file = c.fixture.dir.filePath("Offer.oft");
+    QFile(file).open(QIODevice::WriteOnly);
+    ScriptedDialogs::Install dialogs;
+    frmFolderLoc dialog(FolderKind::Tasks, &c.session, false);
+    dialog.show();
+    activate(dialog);
+    auto* path = child<QLineEdit>(dialog, "txtFolderLoc");
+    auto* templ = child<QLineEdit>(dialog, "txtTemplate");
+    auto* custom = child<QCheckBox>(dialog, "chkCustomFolder");
+    if (edit == "path") {
+        typePath(dialog, "Personal Folders/Tasks/Projects");
+    } else if (edit == "browse") {
+        dialogs->expectOpenFileName(file);
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdBrowseOFT"), Qt::LeftButton);
+        QCOMPARE(templ->text(), file);
+    } else if (edit == "tick") {
+        custom->setChecked(true);
+    }
+    // Meanwhile the stored values change (another copy of the program).
+    WriteSetting("Kestrova", "Main", "TaskFolder", "Personal Folders/Elsewhere");
+    WriteSetting("Kestrova", "Main", "Tasks Template File", "/stored/Task.oft");
+
+    activate(dialog);
+    if (edit.isEmpty()) {
+        QCOMPARE(path->text(), QStringLiteral("Personal Folders/Elsewhere"));
+        QCOMPARE(templ->text(), QStringLiteral("/stored/Task.oft"));
+        return;
+    }
+    QCOMPARE(path->text(), edit == "path" ? QStringLiteral("Personal Folders/Tasks/Projects")
+                                          : QStringLiteral("Personal Folders/Tasks"));
+    QCOMPARE(templ->text(), edit == "browse" ? file : QString());
+    QVERIFY(custom->isChecked() == (edit == "tick"));
+    if (edit == "tick")
+        return;
+    custom->setChecked(edit == "browse");
+    dialog.ok();
+    QVERIFY(dialog.succeeded());
+    if (edit == "path")
+        QCOMPARE(setting("TaskFolder"), QStringLiteral("Personal Folders/Tasks/Projects"));
+    else
+        QCOMPARE(setting("Tasks Template File"), file);
+}
+
+void FolderLocTest::failedWriteKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<FolderKind>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("tasks") << FolderKind::Tasks << "Personal Folders/Tasks/Projects";
+    QTest::newRow("contacts") << FolderKind::Contacts << "Personal Folders/Contacts";
+}
+
+void FolderLocTest::failedWriteKeepsTheDialogOpen()
+{
+    QFETCH(FolderKind, kind);
+    QFETCH(QString, path);
+    Connected c;
+    QVERIFY(c.ok);
+    ScriptedDialogs::Install dialogs;
+    frmFolderLoc dialog(kind, &c.session, false);
+    dialog.show();
+    typePath(dialog, path);
+    {
+        UnwritableSettings unwritable;
+        dialogs->expectNotice(QMessageBox::Ok);
+        dialog.ok();
+        QVERIFY(!dialog.succeeded());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialogs->notices().size(), 1);
+        QVERIFY2(dialogs->notices().first().text.startsWith("The " + frmFolderLoc::captionOf(kind) +
+                                                            " could not be saved"),
+                 qPrintable(dialogs->notices().first().text));
+        activate(dialog); // the notice closed over the dialog
+        QCOMPARE(child<QLineEdit>(dialog, "txtFolderLoc")->text(), path);
+    }
+    // Once the file can be written, OK again saves and closes.
+    dialog.ok();
+    QVERIFY(dialog.succeeded());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(setting(OutlookSession::pathKeyOf(kind)), path);
 }
 
 KESTROVA_TEST_MAIN(FolderLocTest)

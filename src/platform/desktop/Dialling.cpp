@@ -66,6 +66,19 @@ Handler telHandler()
     return probe ? probe(scheme) : askXdgMime(scheme);
 }
 
+// A vanity word as the telephone keypad spells it: ABC on 2 to WXYZ on 9.
+QString keypadDigits(const QString& word)
+{
+    static const char keypad[] = "22233344455566677778889999";
+    QString digits;
+    for (const QChar c : word) {
+        const char16_t u = c.toUpper().unicode();
+        if (u >= u'A' && u <= u'Z')
+            digits += QLatin1Char(keypad[u - u'A']);
+    }
+    return digits;
+}
+
 bool hasDigit(const QString& dial)
 {
     return std::any_of(dial.begin(), dial.end(),
@@ -116,6 +129,9 @@ void setHandlerProbe(HandlerProbe probe)
 QString dialString(const QString& number)
 {
     QString dial;
+    // Whether the last thing read was part of the number itself (a digit or
+    // a vanity word) with nothing but dashes and dots since.
+    bool joined = false;
     for (int i = 0; i < number.size();) {
         const QChar c = number.at(i);
         if (c.isLetter()) {
@@ -123,13 +139,21 @@ QString dialString(const QString& number)
             while (end < number.size() && number.at(end).isLetter())
                 ++end;
             const QString word = number.mid(i, end - i).toLower();
+            const bool mark = word == QLatin1String("p") || word == QLatin1String("w") ||
+                              word == QLatin1String("x") || word == QLatin1String("ext");
             if (word == QLatin1String("p") || word == QLatin1String("w"))
                 dial += word;
-            else if (word == QLatin1String("x") || word == QLatin1String("ext"))
+            else if (mark)
                 dial += QLatin1Char(',');
+            else if (joined)
+                dial += keypadDigits(word);
+            // A word after a blank or a bracket ("(work)", "Tel") is a label.
+            joined = !mark && joined;
             i = end;
             continue;
         }
+        if (c != QLatin1Char('-') && c != QLatin1Char('.'))
+            joined = c.isDigit();
         if (c.isDigit())
             dial += QChar(QLatin1Char('0').unicode() + c.digitValue());
         else if (QStringLiteral("+*#,;").contains(c))

@@ -59,9 +59,12 @@ using HandlerProbe = std::function<Handler(const QString& scheme)>;
 void setHandlerProbe(HandlerProbe probe);
 
 // The number as a dial string: digits, '+', '*', '#' and the pause and wait
-// marks ',', ';', 'p' and 'w'. Spaces, dashes, parentheses, dots and other
-// letters go; an extension mark ("x", "ext", "ext.") standing on its own
-// becomes a pause, so the extension is dialled after the call connects.
+// marks ',', ';', 'p' and 'w'. Spaces, dashes, parentheses and dots go; an
+// extension mark ("x", "ext", "ext.") becomes a pause, so the extension is
+// dialled after the call connects. Any other word joined to the number
+// (directly or by a dash or dot, as in "1-800-FLOWERS") is a vanity number
+// and dialled as the keypad spells it; a word standing apart ("(work)") is
+// a label and goes.
 QString dialString(const QString& number);
 
 // The tel: URL for a number, percent-encoded; empty when the number has no

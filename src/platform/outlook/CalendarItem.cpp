@@ -8,6 +8,7 @@
 #include <KCalendarCore/Event>
 #include <KCalendarCore/ICalFormat>
 #include <KCalendarCore/MemoryCalendar>
+#include <KCalendarCore/OccurrenceIterator>
 #include <KCalendarCore/Todo>
 #include <QTimeZone>
 
@@ -32,6 +33,72 @@ std::optional<ItemKind> kindOf(const QString& component)
     if (c == QLatin1String("VJOURNAL"))
         return ItemKind::Journal;
     return std::nullopt;
+}
+
+const QString dateFormat = QStringLiteral("yyyyMMdd");
+const QString wallFormat = QStringLiteral("yyyyMMdd'T'HHmmss");
+
+// A value's wall time with the arithmetic of a clock without daylight
+// saving: shifting it by a day keeps its hour whatever the zone does.
+QDateTime naive(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+const char* const weekdays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+
+// A weekly rule's BYDAY list moved by days; other rules and days with an
+// ordinal ("2MO") are left as they are: a month's second Monday plus one day
+// is not its second Tuesday.
+QString shiftWeekdays(const QString& rule, int days)
+{
+    QStringList parts = rule.split(QLatin1Char(';'));
+    bool weekly = false;
+    for (const QString& part : std::as_const(parts))
+        weekly |= part.compare(QLatin1String("FREQ=WEEKLY"), Qt::CaseInsensitive) == 0;
+    if (!weekly || days % 7 == 0)
+        return rule;
+    for (QString& part : parts) {
+        if (!part.startsWith(QLatin1String("BYDAY="), Qt::CaseInsensitive))
+            continue;
+        QStringList shifted;
+        for (const QString& day : part.mid(6).split(QLatin1Char(','))) {
+            int index = -1;
+            for (int i = 0; i < 7; ++i)
+                if (day.compare(QLatin1String(weekdays[i]), Qt::CaseInsensitive) == 0)
+                    index = i;
+            if (index < 0)
+                return rule;
+            shifted << QLatin1String(weekdays[((index + days) % 7 + 7) % 7]);
+        }
+        part = QStringLiteral("BYDAY=") + shifted.join(QLatin1Char(','));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+// One date or date-time value moved by days and secs of wall time; a UTC
+// value moves in the wall time of zone.
+QString shiftValue(const QString& value, int days, qint64 secs, const QTimeZone& zone)
+{
+    if (value.size() == 8) {
+        const QDate date = QDate::fromString(value, dateFormat);
+        return date.isValid() ? date.addDays(days).toString(dateFormat) : value;
+    }
+    const bool isUtc = value.endsWith(QLatin1Char('Z'), Qt::CaseInsensitive);
+    const QDateTime read = QDateTime::fromString(isUtc ? value.chopped(1) : value, wallFormat);
+    if (!read.isValid())
+        return value;
+    QDateTime wall = naive(read.date(), read.time());
+    if (isUtc && zone.isValid()) {
+        const QDateTime there = wall.toTimeZone(zone);
+        wall = naive(there.date(), there.time());
+    }
+    wall = wall.addDays(days).addSecs(secs);
+    if (!isUtc)
+        return wall.toString(wallFormat);
+    const QDateTime moved =
+        zone.isValid() ? QDateTime(wall.date(), wall.time(), zone).toUTC() : wall;
+    return moved.toString(wallFormat) + QLatin1Char('Z');
 }
 
 } // namespace
@@ -218,13 +285,194 @@ QString CalendarItem::utc(const QDateTime& time)
     return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
+std::optional<CalendarItem::MomentForm> CalendarItem::formOf(const QString& name) const
+{
+    const int i = find(name);
+    if (i < 0)
+        return std::nullopt;
+    const VCardLine& line = m_lines.at(i);
+    MomentForm form;
+    form.params = line.params;
+    const QString value = line.value.trimmed();
+    const QString tzid = line.param(QStringLiteral("TZID"));
+    if (line.param(QStringLiteral("VALUE")).compare(QLatin1String("DATE"), Qt::CaseInsensitive) ==
+            0 ||
+        value.size() == 8) {
+        form.kind = MomentForm::Date;
+    } else if (value.endsWith(QLatin1Char('Z'), Qt::CaseInsensitive)) {
+        form.kind = MomentForm::Utc;
+    } else if (!tzid.isEmpty()) {
+        form.kind = MomentForm::Zoned;
+        // A TZID that is no zone name ("W. Europe Standard Time", or one a
+        // program made up) is known by its VTIMEZONE, which KCalendarCore read.
+        form.zone = QTimeZone(tzid.toUtf8());
+        if (!form.zone.isValid())
+            form.zone = m_zones.value(name);
+        if (!form.zone.isValid())
+            form.kind = MomentForm::Floating;
+    } else {
+        form.kind = MomentForm::Floating;
+    }
+    return form;
+}
+
+QDateTime CalendarItem::wallTime(const QDateTime& moment, const MomentForm& form)
+{
+    switch (form.kind) {
+    case MomentForm::Utc:
+        return moment.toUTC();
+    case MomentForm::Zoned:
+        return moment.toTimeZone(form.zone);
+    case MomentForm::Date:
+    case MomentForm::Floating:
+        break;
+    }
+    return moment.toLocalTime();
+}
+
+CalendarItem::MomentForm CalendarItem::timed(const MomentForm& form)
+{
+    MomentForm utc;
+    for (const VCardParam& param : form.params)
+        if (param.name != QLatin1String("VALUE") && param.name != QLatin1String("TZID"))
+            utc.params.append(param);
+    return utc;
+}
+
+QString CalendarItem::formatMoment(const QDateTime& moment, const MomentForm& form)
+{
+    if (form.kind == MomentForm::Date)
+        return moment.toLocalTime().date().toString(dateFormat);
+    if (form.kind == MomentForm::Utc)
+        return utc(moment);
+    return wallTime(moment, form).toString(wallFormat);
+}
+
+void CalendarItem::setMoment(const QString& name, const QDateTime& moment, const MomentForm& form)
+{
+    setRawValue(name, formatMoment(moment, form), form.params);
+}
+
+void CalendarItem::shiftValues(const QString& name, int days, qint64 secs, const QTimeZone& zone)
+{
+    bool changed = false;
+    int depth = 0;
+    for (int i = m_begin + 1; i < m_lines.size(); ++i) {
+        VCardLine& line = m_lines[i];
+        if (isComponent(line, "BEGIN"))
+            ++depth;
+        else if (isComponent(line, "END") && depth-- == 0)
+            break;
+        if (depth != 0 || line.name != name)
+            continue;
+        // A value of PERIOD type ("start/end") is left alone.
+        if (line.value.contains(QLatin1Char('/')))
+            continue;
+        const QString tzid = line.param(QStringLiteral("TZID"));
+        const QTimeZone own = tzid.isEmpty() ? zone : QTimeZone(tzid.toUtf8());
+        QStringList values = line.value.split(QLatin1Char(','));
+        for (QString& value : values)
+            value = shiftValue(value.trimmed(), days, secs, own.isValid() ? own : zone);
+        const QString joined = values.join(QLatin1Char(','));
+        if (joined != line.value) {
+            line.value = joined;
+            line.raw.clear();
+            changed = true;
+        }
+    }
+    if (changed)
+        reload();
+}
+
+void CalendarItem::shiftRecurrence(const QDateTime& before, const QDateTime& after)
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    if (!form || !before.isValid() || !after.isValid())
+        return;
+    const QDateTime from = wallTime(before, *form);
+    const QDateTime to = wallTime(after, *form);
+    const int days = int(from.date().daysTo(to.date()));
+    const qint64 secs = form->kind == MomentForm::Date ? 0 : from.time().secsTo(to.time());
+    if (days == 0 && secs == 0)
+        return;
+    const QTimeZone zone =
+        form->kind == MomentForm::Zoned ? form->zone : QTimeZone::systemTimeZone();
+    for (const char* name : {"EXDATE", "RDATE"})
+        shiftValues(QLatin1String(name), days, secs, zone);
+    const int rule = find(QStringLiteral("RRULE"));
+    if (rule < 0)
+        return;
+    QStringList parts = m_lines.at(rule).value.split(QLatin1Char(';'));
+    for (QString& part : parts)
+        if (part.startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive))
+            part = QStringLiteral("UNTIL=") + shiftValue(part.mid(6), days, secs, zone);
+    const QString value = shiftWeekdays(parts.join(QLatin1Char(';')), days);
+    if (value != m_lines.at(rule).value)
+        setRawValue(QStringLiteral("RRULE"), value, m_lines.at(rule).params);
+}
+
+bool CalendarItem::recurs() const
+{
+    return m_incidence && m_incidence->recurs();
+}
+
+QList<QDateTime> CalendarItem::occurrences(const QDateTime& from, const QDateTime& to) const
+{
+    QList<QDateTime> starts;
+    if (!m_incidence || !m_calendar)
+        return starts;
+    if (!m_incidence->recurs()) {
+        if (m_start.isValid() && m_start >= from && m_start <= to)
+            starts.append(m_start);
+        return starts;
+    }
+    const auto local = [](const KCalendarCore::Incidence::Ptr& incidence, const QDateTime& at) {
+        return incidence->allDay() ? QDateTime(at.date(), QTime(0, 0)) : at.toLocalTime();
+    };
+    // The iterator finds the occurrences the rule puts into the range (and
+    // those that began before from and still last into it, which a list by
+    // start leaves out); an override takes its occurrence's place wherever
+    // it moved it, in the range or out of it.
+    for (KCalendarCore::OccurrenceIterator it(*m_calendar, m_incidence, from, to); it.hasNext();) {
+        it.next();
+        if (it.incidence() != m_incidence)
+            continue;
+        const QDateTime start = local(m_incidence, it.occurrenceStartDate());
+        if (start >= from && start <= to)
+            starts.append(start);
+    }
+    for (const KCalendarCore::Incidence::Ptr& moved : m_calendar->instances(m_incidence)) {
+        if (moved->status() == KCalendarCore::Incidence::StatusCanceled)
+            continue;
+        const QDateTime start = local(moved, moved->dtStart());
+        if (start >= from && start <= to)
+            starts.append(start);
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+// Lines the program writes end as the file's other lines do: a file that
+// another program wrote with bare line feeds keeps them throughout.
+QByteArray CalendarItem::lineEnd() const
+{
+    for (const VCardLine& line : m_lines)
+        if (line.raw.endsWith('\n'))
+            return line.raw.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    return QByteArray("\r\n");
+}
+
 QByteArray CalendarItem::serialize() const
 {
+    const QByteArray end = lineEnd();
     QByteArray out;
     for (const VCardLine& line : m_lines) {
-        out += VCard::serializeLine(line, calendarVersion);
+        QByteArray text = VCard::serializeLine(line, calendarVersion);
+        if (line.raw.isEmpty() && end != "\r\n")
+            text.replace("\r\n", end);
+        out += text;
         if (!out.endsWith('\n'))
-            out += "\r\n";
+            out += end;
     }
     return out;
 }
@@ -258,6 +506,10 @@ bool CalendarItem::reload()
     }
     if (!incidence)
         return false;
+    m_calendar = calendar;
+    m_incidence = incidence;
+    m_zones.clear();
+    m_zones.insert(QStringLiteral("DTSTART"), incidence->dtStart().timeZone());
     m_summary = incidence->summary();
     // The parser drops blanks at the ends of a value; a subject typed on
     // after a prefix such as "Smith, John : " keeps them as written.
@@ -278,10 +530,12 @@ bool CalendarItem::reload()
             m_end = QDateTime(event->dtEnd().date().addDays(1), QTime(0, 0));
         else
             m_end = event->dtEnd().toLocalTime();
+        m_zones.insert(QStringLiteral("DTEND"), event->dtEnd().timeZone());
     }
     if (const auto todo = incidence.dynamicCast<KCalendarCore::Todo>()) {
         m_hasDue = todo->hasDueDate();
         m_due = todo->dtDue().toLocalTime();
+        m_zones.insert(QStringLiteral("DUE"), todo->dtDue(true).timeZone());
     }
     return true;
 }

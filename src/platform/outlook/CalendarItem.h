@@ -4,7 +4,16 @@
 #include "platform/outlook/VCard.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSharedPointer>
+#include <QTimeZone>
 #include <memory>
+#include <optional>
+
+namespace KCalendarCore {
+class Calendar;
+class Incidence;
+} // namespace KCalendarCore
 
 namespace outlook {
 
@@ -24,6 +33,13 @@ public:
     QString body() const override { return m_description; }
     void setBody(const QString& body) override;
 
+    // Whether the item repeats (RRULE or RDATE).
+    bool recurs() const;
+    // The local start of each occurrence starting from from to to (both
+    // included), in order: overrides (RECURRENCE-ID) in their moved place,
+    // excluded dates left out. An item that does not repeat has its own start.
+    QList<QDateTime> occurrences(const QDateTime& from, const QDateTime& to) const;
+
 protected:
     CalendarItem(ItemKind kind, Folder* folder, const QString& uid, QList<VCardLine> lines);
     QByteArray serialize() const override;
@@ -35,6 +51,42 @@ protected:
     void setRawValue(const QString& name, const QString& value, const QList<VCardParam>& params);
     void remove(const QString& name);
     static QString utc(const QDateTime& time);
+
+    // How a date or date-time property writes its value: the program keeps
+    // the form another calendar program chose (a day, UTC, floating local
+    // time, or a TZID with its VTIMEZONE), so a moved event stays all-day or
+    // stays at 10:00 in its own zone across daylight saving.
+    struct MomentForm
+    {
+        enum Kind
+        {
+            Date,
+            Utc,
+            Floating,
+            Zoned
+        };
+        Kind kind = Utc;
+        QTimeZone zone; // Zoned only
+        QList<VCardParam> params;
+    };
+    // The form of the first line called name; nothing when there is none.
+    std::optional<MomentForm> formOf(const QString& name) const;
+    // A moment as the form writes it; a Date form writes the local day.
+    static QString formatMoment(const QDateTime& moment, const MomentForm& form);
+    // moment in the wall time of form (the local time for Date and Floating).
+    static QDateTime wallTime(const QDateTime& moment, const MomentForm& form);
+    // A date form turned into a date-time one (UTC, as a new item has), for
+    // an all-day item given a time of day.
+    static MomentForm timed(const MomentForm& form);
+    void setMoment(const QString& name, const QDateTime& moment, const MomentForm& form);
+    // Moves every value of each line called name by days and then secs of
+    // wall time, each value in its own form (zone of a UTC value: zone).
+    void shiftValues(const QString& name, int days, qint64 secs, const QTimeZone& zone);
+    // Moves the dates that name occurrences (EXDATE, RDATE, the rule's
+    // UNTIL and a weekly rule's days) with a start moved from before to
+    // after, so the series keeps the same occurrences and exclusions.
+    void shiftRecurrence(const QDateTime& before, const QDateTime& after);
+    QSharedPointer<KCalendarCore::Incidence> incidence() const { return m_incidence; }
     // Reads the values again after lines changed; false when the text is not
     // a calendar KCalendarCore can read (the values keep their last state).
     bool reload();
@@ -49,8 +101,14 @@ private:
     // Removes every line called name after the first from the item's own
     // component; true when there were any.
     bool dropRepeats(const QString& name);
+    QByteArray lineEnd() const;
     QList<VCardLine> m_lines;
     int m_begin = -1; // index of the component's BEGIN line
+    // Kept from the last reload for occurrences: the calendar holds the
+    // overrides beside the item's own component.
+    QSharedPointer<KCalendarCore::Calendar> m_calendar;
+    QSharedPointer<KCalendarCore::Incidence> m_incidence;
+    QHash<QString, QTimeZone> m_zones; // DTSTART, DTEND, DUE as KCalendarCore read them
 };
 
 } // namespace outlook

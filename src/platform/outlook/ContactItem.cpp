@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <array>
 
 namespace outlook {
@@ -16,33 +17,44 @@ const QString fileAsProperty = QStringLiteral("X-KESTROVA-FILE-AS");
 // unknown parameters of TEL (while it drops unknown TYPE values), so the role
 // survives programs built on it.
 const QString roleParam = QStringLiteral("X-KESTROVA-ROLE");
+// The role of a number that holds none, so that it does not move into a box
+// that is emptied (a second mobile number when the first is cleared).
+const QString noRole = QStringLiteral("NONE");
 
 struct PhoneRole
 {
     const char* property;
-    const char* role;  // value of the role parameter; null for the plain vCard types
+    const char* role;  // value of the role parameter
     const char* types; // TYPE written for a new number
+    // Whether a new number carries the role; the plain vCard types say it
+    // themselves, and carry it only where the types alone would mislead.
+    bool marked;
 };
 
 const std::array<PhoneRole, 17> phoneRoleTable{{
-    {"AssistantTelephoneNumber", "ASSISTANT", "VOICE"},
-    {"BusinessFaxNumber", nullptr, "WORK,FAX"},
-    {"BusinessTelephoneNumber", nullptr, "WORK,VOICE"},
-    {"Business2TelephoneNumber", "BUSINESS2", "WORK,VOICE"},
-    {"CallbackTelephoneNumber", "CALLBACK", "VOICE"},
-    {"CarTelephoneNumber", nullptr, "CAR"},
-    {"CompanyMainTelephoneNumber", "COMPANY-MAIN", "WORK,VOICE"},
-    {"HomeFaxNumber", nullptr, "HOME,FAX"},
-    {"HomeTelephoneNumber", nullptr, "HOME,VOICE"},
-    {"Home2TelephoneNumber", "HOME2", "HOME,VOICE"},
-    {"MobileTelephoneNumber", nullptr, "CELL"},
-    {"OtherFaxNumber", "OTHER-FAX", "FAX"},
-    {"OtherTelephoneNumber", "OTHER", "VOICE"},
-    {"PagerNumber", nullptr, "PAGER"},
-    {"PrimaryTelephoneNumber", nullptr, "PREF,VOICE"},
-    {"RadioTelephoneNumber", "RADIO", "VOICE"},
-    {"TTYTDDTelephoneNumber", "TTYTDD", "VOICE"},
+    {"AssistantTelephoneNumber", "ASSISTANT", "VOICE", true},
+    {"BusinessFaxNumber", "BUSINESS-FAX", "WORK,FAX", false},
+    {"BusinessTelephoneNumber", "BUSINESS", "WORK,VOICE", false},
+    {"Business2TelephoneNumber", "BUSINESS2", "WORK,VOICE", true},
+    {"CallbackTelephoneNumber", "CALLBACK", "VOICE", true},
+    {"CarTelephoneNumber", "CAR", "CAR", false},
+    {"CompanyMainTelephoneNumber", "COMPANY-MAIN", "WORK,VOICE", true},
+    {"HomeFaxNumber", "HOME-FAX", "HOME,FAX", false},
+    {"HomeTelephoneNumber", "HOME", "HOME,VOICE", false},
+    {"Home2TelephoneNumber", "HOME2", "HOME,VOICE", true},
+    {"MobileTelephoneNumber", "MOBILE", "CELL", false},
+    {"OtherFaxNumber", "OTHER-FAX", "FAX", true},
+    {"OtherTelephoneNumber", "OTHER", "VOICE", true},
+    {"PagerNumber", "PAGER", "PAGER", false},
+    {"PrimaryTelephoneNumber", "PRIMARY", "PREF,VOICE", false},
+    {"RadioTelephoneNumber", "RADIO", "VOICE", true},
+    {"TTYTDDTelephoneNumber", "TTYTDD", "VOICE", true},
 }};
+
+// Marks which of the three e-mail boxes an address fills. Addresses without
+// one fill the boxes left free, in the order of their lines, so cards from
+// other programs read as they list them; KContacts keeps the parameter.
+const QString slotParam = QStringLiteral("X-KESTROVA-SLOT");
 
 const PhoneRole* roleByProperty(const QString& property)
 {
@@ -55,9 +67,16 @@ const PhoneRole* roleByProperty(const QString& property)
 QString propertyByRole(const QString& role)
 {
     for (const PhoneRole& r : phoneRoleTable)
-        if (r.role && role.compare(QLatin1String(r.role), Qt::CaseInsensitive) == 0)
+        if (role.compare(QLatin1String(r.role), Qt::CaseInsensitive) == 0)
             return QLatin1String(r.property);
     return {};
+}
+
+// Whether a number's role is set by its parameter rather than its types.
+bool hasRoleMark(const VCardLine& line)
+{
+    const QString role = line.param(roleParam);
+    return role.compare(noRole, Qt::CaseInsensitive) == 0 || !propertyByRole(role).isEmpty();
 }
 
 // Labels other programs give grouped numbers (item1.TEL with item1.X-ABLabel).
@@ -98,6 +117,23 @@ QString joinNonBlank(std::initializer_list<QString> parts, QChar separator)
         joined += part;
     }
     return joined;
+}
+
+// The "City, Region Code" line of an address's seven parts.
+QString cityLine(const QStringList& c)
+{
+    const QString regionCode = joinNonBlank({c.at(4), c.at(5)}, QLatin1Char(' '));
+    return c.at(3).isEmpty() || regionCode.isEmpty()
+               ? QString(c.at(3) + regionCode)
+               : QString(c.at(3) + QStringLiteral(", ") + regionCode);
+}
+
+QStringList addressParts(const QString& value)
+{
+    QStringList c = VCard::components(value);
+    while (c.size() < 7)
+        c.append(QString());
+    return c;
 }
 
 QStringList nameParts(const QString& n)
@@ -309,19 +345,13 @@ QString ContactItem::address(AddressKind kind) const
     const int i = addressLine(kind);
     if (i < 0)
         return {};
-    QStringList c = VCard::components(m_card.lines().at(i).value);
-    while (c.size() < 7)
-        c.append(QString());
+    const QStringList c = addressParts(m_card.lines().at(i).value);
     QStringList text;
     for (int part : {0, 1, 2})
         if (!c.at(part).isEmpty())
             text.append(c.at(part));
-    const QString regionCode = joinNonBlank({c.at(4), c.at(5)}, QLatin1Char(' '));
-    const QString cityLine = c.at(3).isEmpty() || regionCode.isEmpty()
-                                 ? QString(c.at(3) + regionCode)
-                                 : QString(c.at(3) + QStringLiteral(", ") + regionCode);
-    if (!cityLine.isEmpty())
-        text.append(cityLine);
+    if (const QString city = cityLine(c); !city.isEmpty())
+        text.append(city);
     if (!c.at(6).isEmpty())
         text.append(c.at(6));
     return text.join(QLatin1Char('\n'));
@@ -347,16 +377,35 @@ void ContactItem::setAddress(AddressKind kind, const QString& text)
     QStringList c;
     for (int k = 0; k < 7; ++k)
         c.append(QString());
+    const QStringList old = i >= 0 ? addressParts(m_card.lines().at(i).value) : c;
+    // A city line that reads as before keeps its fields as they were: the
+    // text cannot tell "City, Code" from "City, Region".
+    const QString oldCity = cityLine(old);
+    auto isCity = [&](const QString& line) {
+        return (!oldCity.isEmpty() && line == oldCity) || cityPattern.match(line).hasMatch();
+    };
     int cityAt = -1;
-    if (lines.size() >= 2 && cityPattern.match(lines.last()).hasMatch())
+    if (lines.size() >= 2 && isCity(lines.last()))
         cityAt = int(lines.size()) - 1;
-    else if (lines.size() >= 3 && cityPattern.match(lines.at(lines.size() - 2)).hasMatch())
+    else if (lines.size() >= 3 && isCity(lines.at(lines.size() - 2)))
         cityAt = int(lines.size()) - 2;
-    if (cityAt >= 0) {
+    if (cityAt >= 0 && lines.at(cityAt) == oldCity) {
+        c[3] = old.at(3);
+        c[4] = old.at(4);
+        c[5] = old.at(5);
+    } else if (cityAt >= 0) {
         const auto m = cityPattern.match(lines.at(cityAt));
         c[3] = m.captured(1).trimmed();
         c[4] = m.captured(2);
         c[5] = m.captured(3);
+        // Regions are names; a lone word with a digit is a postal code.
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        if (c[5].isEmpty() && c[4].contains(digit)) {
+            c[5] = c[4];
+            c[4].clear();
+        }
+    }
+    if (cityAt >= 0) {
         if (cityAt + 1 < lines.size())
             c[6] = lines.last();
         c[2] = lines.mid(0, cityAt).join(QLatin1Char('\n'));
@@ -365,9 +414,8 @@ void ContactItem::setAddress(AddressKind kind, const QString& text)
     }
     if (i >= 0) {
         // Keep what the text cannot show (post office box, extended address).
-        const QStringList old = VCard::components(m_card.lines().at(i).value);
-        c[0] = old.value(0);
-        c[1] = old.value(1);
+        c[0] = old.at(0);
+        c[1] = old.at(1);
         if (!c[0].isEmpty() || !c[1].isEmpty()) {
             QStringList street = c[2].split(QLatin1Char('\n'));
             street.removeAll(c[0]);
@@ -389,42 +437,104 @@ void ContactItem::setAddress(AddressKind kind, const QString& text)
     m_card.append(line);
 }
 
+ContactItem::EmailLines ContactItem::emailLines() const
+{
+    EmailLines boxes{-1, -1, -1};
+    QList<int> unmarked;
+    const QList<VCardLine>& lines = m_card.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).name != QLatin1String("EMAIL"))
+            continue;
+        bool ok = false;
+        const int slot = lines.at(i).param(slotParam).toInt(&ok);
+        if (ok && slot == 0)
+            continue; // kept, but in no box
+        if (ok && slot >= 1 && slot <= 3 && boxes.at(slot - 1) < 0)
+            boxes.at(slot - 1) = i;
+        else
+            unmarked.append(i);
+    }
+    for (const int i : std::as_const(unmarked)) {
+        const auto empty = std::find(boxes.begin(), boxes.end(), -1);
+        if (empty == boxes.end())
+            break;
+        *empty = i;
+    }
+    return boxes;
+}
+
+void ContactItem::keepEmailLines(const EmailLines& wanted)
+{
+    // Each pass marks the addresses that read into the wrong box; a marked
+    // one stays put, so every pass settles one more line at least.
+    EmailLines now = emailLines();
+    for (qsizetype pass = 0; now != wanted && pass <= m_card.lines().size();
+         ++pass, now = emailLines()) {
+        for (int i = 0; i < m_card.lines().size(); ++i) {
+            if (m_card.lines().at(i).name != QLatin1String("EMAIL"))
+                continue;
+            const auto want = std::find(wanted.begin(), wanted.end(), i);
+            const auto is = std::find(now.begin(), now.end(), i);
+            const int slot = want == wanted.end() ? 0 : int(want - wanted.begin()) + 1;
+            if (slot != (is == now.end() ? 0 : int(is - now.begin()) + 1))
+                m_card.lines()[i].setParam(slotParam, QString::number(slot));
+        }
+    }
+}
+
 QString ContactItem::emailAddress(int n) const
 {
-    int seen = 0;
-    for (const VCardLine& line : m_card.lines())
-        if (line.name == QLatin1String("EMAIL") && ++seen == n)
-            return VCard::unescape(line.value);
-    return {};
+    if (n < 1 || n > 3)
+        return {};
+    const int i = emailLines().at(n - 1);
+    return i < 0 ? QString() : VCard::unescape(m_card.lines().at(i).value);
 }
 
 void ContactItem::setEmailAddress(int n, const QString& value)
 {
     if (n < 1 || n > 3)
         throw OutlookError(QStringLiteral("There is no e-mail address %1.").arg(n));
-    int seen = 0, last = -1;
-    for (int i = 0; i < m_card.lines().size(); ++i) {
-        if (m_card.lines().at(i).name != QLatin1String("EMAIL"))
-            continue;
-        last = i;
-        if (++seen == n) {
-            if (value.isEmpty())
-                m_card.removeAt(i);
-            else if (VCard::unescape(m_card.lines().at(i).value) != value)
-                m_card.setValue(i, VCard::escape(value));
-            return;
-        }
-    }
-    if (value.isEmpty())
+    EmailLines boxes = emailLines();
+    const int i = boxes.at(n - 1);
+    if (i >= 0 && !value.isEmpty()) {
+        if (VCard::unescape(m_card.lines().at(i).value) != value)
+            m_card.setValue(i, VCard::escape(value));
         return;
-    VCardLine line;
-    line.name = QStringLiteral("EMAIL");
-    line.params.append({QStringLiteral("TYPE"), QStringLiteral("INTERNET")});
-    line.value = VCard::escape(value);
-    if (last >= 0)
-        m_card.lines().insert(last + 1, line);
-    else
-        m_card.append(line);
+    }
+    if (i >= 0) {
+        m_card.removeAt(i);
+        boxes.at(n - 1) = -1;
+        for (int& at : boxes)
+            if (at > i)
+                --at;
+    } else if (!value.isEmpty()) {
+        // In box order among the other addresses, for programs that go by
+        // the order of the lines.
+        int at = -1;
+        for (int k = n - 2; k >= 0 && at < 0; --k)
+            if (boxes.at(k) >= 0)
+                at = boxes.at(k) + 1;
+        for (int k = n; k < 3 && at < 0; ++k)
+            at = boxes.at(k);
+        if (at < 0) { // every box empty: after the addresses kept in none, if any
+            at = int(m_card.lines().size());
+            if (const int first = m_card.indexOf(QStringLiteral("EMAIL")); first >= 0)
+                while (at > first && m_card.lines().at(at - 1).name != QLatin1String("EMAIL"))
+                    --at;
+        }
+        VCardLine line;
+        line.name = QStringLiteral("EMAIL");
+        line.params.append({QStringLiteral("TYPE"), QStringLiteral("INTERNET")});
+        line.value = VCard::escape(value);
+        m_card.lines().insert(at, line);
+        for (int& k : boxes)
+            if (k >= at)
+                ++k;
+        boxes.at(n - 1) = at;
+    } else {
+        return;
+    }
+    keepEmailLines(boxes);
 }
 
 QString ContactItem::emailAddressType(int n) const
@@ -455,7 +565,7 @@ QStringList ContactItem::phoneRoles() const
         const VCardLine& line = lines.at(i);
         if (line.name != QLatin1String("TEL"))
             continue;
-        QString property = propertyByRole(line.param(roleParam));
+        QString property = hasRoleMark(line) ? propertyByRole(line.param(roleParam)) : QString();
         if (property.isEmpty() && !line.group.isEmpty()) {
             const auto label = labels.constFind(line.group);
             if (label != labels.constEnd())
@@ -465,8 +575,7 @@ QStringList ContactItem::phoneRoles() const
     }
     for (int i = 0; i < lines.size(); ++i) {
         const VCardLine& line = lines.at(i);
-        if (line.name != QLatin1String("TEL") || !roles.at(i).isEmpty() ||
-            !propertyByRole(line.param(roleParam)).isEmpty())
+        if (line.name != QLatin1String("TEL") || !roles.at(i).isEmpty() || hasRoleMark(line))
             continue;
         const QStringList t = line.types();
         auto has = [&](const char* type) { return t.contains(QLatin1String(type)); };
@@ -511,12 +620,11 @@ void ContactItem::setTelephone(const QString& property, const QString& value)
     const PhoneRole* role = roleByProperty(property);
     if (!role)
         throw OutlookError(QStringLiteral("The property \"%1\" is unknown.").arg(property));
-    const int i = int(phoneRoles().indexOf(property));
-    if (i >= 0) {
+    QStringList roles = phoneRoles();
+    const int i = int(roles.indexOf(property));
+    if (i >= 0 && !value.isEmpty()) {
         const VCardLine& line = m_card.lines().at(i);
-        if (value.isEmpty())
-            m_card.removeAt(i);
-        else if (phoneValue(line) != value)
+        if (phoneValue(line) != value)
             m_card.setValue(
                 i,
                 (VCard::unescape(line.value).startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)
@@ -525,15 +633,36 @@ void ContactItem::setTelephone(const QString& property, const QString& value)
                     VCard::escape(value));
         return;
     }
-    if (value.isEmpty())
+    if (i >= 0) {
+        m_card.removeAt(i);
+        roles.removeAt(i);
+    } else if (!value.isEmpty()) {
+        VCardLine line;
+        line.name = QStringLiteral("TEL");
+        line.params.append({QStringLiteral("TYPE"), QLatin1String(role->types)});
+        if (role->marked)
+            line.params.append({roleParam, QLatin1String(role->role)});
+        line.value = VCard::escape(value);
+        m_card.append(line);
+        roles.append(property);
+    } else {
         return;
-    VCardLine line;
-    line.name = QStringLiteral("TEL");
-    line.params.append({QStringLiteral("TYPE"), QLatin1String(role->types)});
-    if (role->role)
-        line.params.append({roleParam, QLatin1String(role->role)});
-    line.value = VCard::escape(value);
-    m_card.append(line);
+    }
+    keepPhoneRoles(roles);
+}
+
+void ContactItem::keepPhoneRoles(const QStringList& wanted)
+{
+    // As with e-mail boxes: mark what reads into the wrong role until none does.
+    QStringList now = phoneRoles();
+    for (qsizetype pass = 0; now != wanted && pass <= now.size(); ++pass, now = phoneRoles()) {
+        for (int i = 0; i < now.size(); ++i) {
+            if (now.at(i) == wanted.at(i))
+                continue;
+            const PhoneRole* role = roleByProperty(wanted.at(i));
+            m_card.lines()[i].setParam(roleParam, role ? QLatin1String(role->role) : noRole);
+        }
+    }
 }
 
 QString ContactItem::property(const QString& name) const

@@ -4,6 +4,7 @@
 #include "platform/outlook/VCard.h"
 
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace outlook {
@@ -81,6 +82,12 @@ private:
     QString address(AddressKind kind) const;
     void setAddress(AddressKind kind, const QString& text);
     QStringList phoneRoles() const; // per line: the telephone property it holds, or empty
+    // Marks numbers so that each line reads as the property in wanted (as phoneRoles).
+    void keepPhoneRoles(const QStringList& wanted);
+    using EmailLines = std::array<int, 3>; // the line of each e-mail box, or -1
+    EmailLines emailLines() const;
+    // Marks addresses so that each box reads the line in wanted, and no other.
+    void keepEmailLines(const EmailLines& wanted);
     void setSimple(const QString& name, const QString& value) { m_card.setText(name, value); }
 
     VCard m_card;

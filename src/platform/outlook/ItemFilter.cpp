@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace outlook {
 
@@ -111,26 +112,57 @@ bool ItemFilter::compare(Op op, qint64 left, qint64 right)
     return false;
 }
 
+bool ItemFilter::matchesStart(const QDateTime& start) const
+{
+    // Compared to the minute, as the filter's times are written.
+    for (const Term& term : m_terms)
+        if (!term.status && !compare(term.op, start.toLocalTime().toSecsSinceEpoch() / 60,
+                                     term.time.toSecsSinceEpoch() / 60))
+            return false;
+    return true;
+}
+
 bool ItemFilter::matches(const Item& item) const
 {
+    bool hasStart = false;
     for (const Term& term : m_terms) {
-        if (term.status) {
-            const auto* task = dynamic_cast<const TaskItem*>(&item);
-            if (!task || !compare(term.op, task->status(), term.number))
-                return false;
+        if (!term.status) {
+            hasStart = true;
             continue;
         }
-        QDateTime start;
-        if (const auto* event = dynamic_cast<const AppointmentItem*>(&item))
-            start = event->start();
-        else if (const auto* journal = dynamic_cast<const JournalItem*>(&item))
-            start = journal->start();
-        // Compared to the minute, as the filter's times are written.
-        if (!start.isValid() || !compare(term.op, start.toLocalTime().toSecsSinceEpoch() / 60,
-                                         term.time.toSecsSinceEpoch() / 60))
+        const auto* task = dynamic_cast<const TaskItem*>(&item);
+        if (!task || !compare(term.op, task->status(), term.number))
             return false;
     }
-    return true;
+    if (!hasStart)
+        return true;
+    QDateTime start;
+    const auto* event = dynamic_cast<const AppointmentItem*>(&item);
+    if (event)
+        start = event->start();
+    else if (const auto* journal = dynamic_cast<const JournalItem*>(&item))
+        start = journal->start();
+    if (!start.isValid())
+        return false;
+    if (!event || !event->recurs())
+        return matchesStart(start);
+    // A repeating event starts at each of its occurrences: it matches when
+    // one of them does. The terms bound the occurrences worth looking at;
+    // without an upper bound the ten years after the lower one do.
+    QDateTime from = start.addDays(-1), to;
+    for (const Term& term : m_terms) {
+        if (term.status)
+            continue;
+        if (term.op == Op::Greater || term.op == Op::GreaterEqual || term.op == Op::Equal)
+            from = std::max(from, term.time);
+        if (term.op == Op::Less || term.op == Op::LessEqual || term.op == Op::Equal)
+            to = to.isValid() ? std::min(to, term.time.addSecs(59)) : term.time.addSecs(59);
+    }
+    if (!to.isValid())
+        to = from.addYears(10);
+    const QList<QDateTime> starts = event->occurrences(from, to);
+    return std::any_of(starts.begin(), starts.end(),
+                       [this](const QDateTime& at) { return matchesStart(at); });
 }
 
 } // namespace outlook

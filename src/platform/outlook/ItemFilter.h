@@ -11,7 +11,8 @@ class Item;
 // The filters Items.Restrict understands: terms joined by "and", each
 // [Status] compared with a whole number or [Start] compared with a date and
 // time in double quotes ("12/13/2026 12:00 AM"). Anything else is refused
-// rather than read as a filter that lets everything through.
+// rather than read as a filter that lets everything through. A repeating
+// event passes the [Start] terms when one of its occurrences does.
 class ItemFilter
 {
 public:
@@ -40,6 +41,8 @@ private:
         QDateTime time;
     };
     static bool compare(Op op, qint64 left, qint64 right);
+    // Whether a start passes every [Start] term.
+    bool matchesStart(const QDateTime& start) const;
     QList<Term> m_terms;
 };
 

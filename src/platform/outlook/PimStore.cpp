@@ -50,8 +50,9 @@ QString PimStore::storeIdFor(const QString& path, bool mounted) const
     // by where it lives rather than by a file of ours written into it.
     if (mounted)
         return QString::fromLatin1(
-            QCryptographicHash::hash(("mount\n" + QFileInfo(path).canonicalFilePath()).toUtf8(),
-                                     QCryptographicHash::Sha1)
+            QCryptographicHash::hash(
+                (QLatin1String("mount\n") + QFileInfo(path).canonicalFilePath()).toUtf8(),
+                QCryptographicHash::Sha1)
                 .toHex()
                 .toUpper());
     QFile existing(QDir(path).filePath(storeIdFile));
@@ -66,7 +67,7 @@ QString PimStore::storeIdFor(const QString& path, bool mounted) const
         return id;
     qCWarning(lcOutlook) << "Cannot keep a store identifier in" << path;
     return QString::fromLatin1(
-        QCryptographicHash::hash(("store\n" + QFileInfo(path).fileName()).toUtf8(),
+        QCryptographicHash::hash((QLatin1String("store\n") + QFileInfo(path).fileName()).toUtf8(),
                                  QCryptographicHash::Md5)
             .toHex()
             .toUpper());

@@ -18,9 +18,12 @@ public:
     void setImportance(int importance);
     int status() const;
     void setStatus(int status);
+    // A repeating task moves on to its next occurrence instead, while there is one.
     void markComplete();
 
 private:
+    bool moveToNextOccurrence();
+
     friend class CalendarItem;
     using CalendarItem::CalendarItem;
 };

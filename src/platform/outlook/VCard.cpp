@@ -83,23 +83,30 @@ QList<LogicalLine> unfold(const QByteArray& data)
         int end = data.indexOf('\n', pos);
         end = end < 0 ? data.size() : end + 1;
         const QByteArray physical = data.mid(pos, end - pos);
-        pos = end;
         QByteArray text = physical;
+        // Editors on Windows start a UTF-8 file with a byte-order mark. It is
+        // no part of the first line's content, but stays in its raw bytes so
+        // that an unchanged file is written back as it was.
+        if (pos == 0 && text.startsWith("\xEF\xBB\xBF"))
+            text.remove(0, 3);
+        pos = end;
         while (text.endsWith('\n') || text.endsWith('\r'))
             text.chop(1);
-        const bool continuation =
-            !lines.isEmpty() && (text.startsWith(' ') || text.startsWith('\t'));
         const bool softBreak = !lines.isEmpty() && lines.last().content.endsWith('=') &&
                                lines.last()
                                    .content.left(lines.last().content.indexOf(':'))
                                    .toUpper()
                                    .contains("QUOTED-PRINTABLE");
-        if (continuation) {
-            lines.last().content.append(text.mid(1));
-            lines.last().raw.append(physical);
-        } else if (softBreak) {
+        const bool continuation =
+            !lines.isEmpty() && (text.startsWith(' ') || text.startsWith('\t'));
+        // A soft line break continues the value with the next line as it
+        // stands: a leading blank there is part of the text, not folding.
+        if (softBreak) {
             lines.last().content.chop(1);
             lines.last().content.append(text);
+            lines.last().raw.append(physical);
+        } else if (continuation) {
+            lines.last().content.append(text.mid(1));
             lines.last().raw.append(physical);
         } else {
             lines.append({text, physical});
@@ -108,7 +115,85 @@ QList<LogicalLine> unfold(const QByteArray& data)
     return lines;
 }
 
-std::optional<VCardLine> parseLine(const LogicalLine& logical)
+// Properties whose value is a list of fields split by semicolons.
+bool isStructured(const QString& name)
+{
+    return name == QLatin1String("N") || name == QLatin1String("ADR") ||
+           name == QLatin1String("ORG");
+}
+
+// vCard 2.1 escapes nothing but a semicolon inside a field, and carries line
+// breaks as they are (in quoted-printable). Its values are kept in the form
+// later versions use, so that the rest of the program sees one form. Many
+// writers escape 2.1 values the later way all the same, so those escapes
+// keep their meaning; any other backslash is text.
+QString fromV21(const QString& value, bool structured)
+{
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const QChar next = i + 1 < value.size() ? value.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\') && !next.isNull() && QStringLiteral(";,\\nN").contains(next)) {
+            out.append(c).append(next);
+            ++i;
+        } else if (c == QLatin1Char('\\')) {
+            out.append(QLatin1String("\\\\"));
+        } else if (c == QLatin1Char('\r') && next == QLatin1Char('\n')) {
+            out.append(QLatin1String("\\n"));
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out.append(QLatin1String("\\n"));
+        } else if (c == QLatin1Char(',')) {
+            out.append(QLatin1String("\\,"));
+        } else if (c == QLatin1Char(';') && !structured) {
+            out.append(QLatin1String("\\;"));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// The reverse: a 2.1 reader shows any other backslash as it stands.
+QString toV21(const QString& value, bool structured)
+{
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar next = value.at(++i);
+        if (next == QLatin1Char('n') || next == QLatin1Char('N'))
+            out.append(QLatin1String("\r\n"));
+        else if (next == QLatin1Char(';') && structured)
+            out.append(c).append(next);
+        else
+            out.append(next);
+    }
+    return out;
+}
+
+// Text of a value whose line names no charset. vCard 2.1 had no default:
+// its writers used the Windows code page, while later ones write UTF-8. A
+// value that is valid UTF-8 is taken as that; anything else was written in
+// Windows-1252.
+QString decodeWithoutCharset(const QByteArray& value, bool v21)
+{
+    if (!v21)
+        return QString::fromUtf8(value);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString text =
+        QTextCodec::codecForMib(106)->toUnicode(value.constData(), int(value.size()), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+        return text;
+    return QTextCodec::codecForName("windows-1252")->toUnicode(value);
+}
+
+std::optional<VCardLine> parseLine(const LogicalLine& logical, bool v21)
 {
     const QByteArray& s = logical.content;
     int colon = -1;
@@ -159,7 +244,9 @@ std::optional<VCardLine> parseLine(const LogicalLine& logical)
         value = decodeQuotedPrintable(value);
     const QString charset = line.param(QStringLiteral("CHARSET"));
     QTextCodec* codec = charset.isEmpty() ? nullptr : QTextCodec::codecForName(charset.toLatin1());
-    line.value = codec ? codec->toUnicode(value) : QString::fromUtf8(value);
+    line.value = codec ? codec->toUnicode(value) : decodeWithoutCharset(value, v21);
+    if (v21)
+        line.value = fromV21(line.value, isStructured(line.name));
     return line;
 }
 
@@ -207,8 +294,23 @@ void VCardLine::removeParam(const QString& n)
 std::optional<VCard> VCard::parse(const QByteArray& data)
 {
     const QList<LogicalLine> logical = unfold(data);
-    VCard card;
+    // How values are read depends on the version, which may come after them.
+    QByteArray version = "2.1";
     bool inside = false;
+    for (const LogicalLine& l : logical) {
+        const QByteArray trimmed = l.content.trimmed();
+        if (!inside) {
+            inside = trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0;
+        } else if (trimmed.compare("END:VCARD", Qt::CaseInsensitive) == 0) {
+            break;
+        } else if (trimmed.left(8).compare("VERSION:", Qt::CaseInsensitive) == 0) {
+            version = trimmed.mid(8).trimmed();
+            break;
+        }
+    }
+    const bool v21 = version == "2.1";
+    VCard card;
+    inside = false;
     for (const LogicalLine& l : logical) {
         const QByteArray trimmed = l.content.trimmed();
         if (!inside) {
@@ -227,7 +329,7 @@ std::optional<VCard> VCard::parse(const QByteArray& data)
                 card.m_version = QStringLiteral("2.1");
             return card;
         }
-        std::optional<VCardLine> line = parseLine(l);
+        std::optional<VCardLine> line = parseLine(l, v21);
         if (!line)
             return std::nullopt;
         card.m_lines.append(*line);
@@ -241,7 +343,7 @@ std::optional<QList<VCardLine>> VCard::parseContentLines(const QByteArray& data)
     for (const LogicalLine& l : unfold(data)) {
         if (l.content.trimmed().isEmpty())
             continue;
-        std::optional<VCardLine> line = parseLine(l);
+        std::optional<VCardLine> line = parseLine(l, false);
         if (!line)
             return std::nullopt;
         result.append(*line);
@@ -376,9 +478,7 @@ QByteArray VCard::serializeLine(const VCardLine& line, const QString& version)
     out.removeParam(QStringLiteral("CHARSET"));
     const bool v21 = version == QLatin1String("2.1");
     // vCard 2.1 has no escaped line breaks; it carries real ones in quoted-printable.
-    QByteArray value =
-        (v21 ? QString(out.value).replace(QLatin1String("\\n"), QLatin1String("\r\n")) : out.value)
-            .toUtf8();
+    QByteArray value = (v21 ? toV21(out.value, isStructured(out.name)) : out.value).toUtf8();
     bool ascii = true;
     for (const char c : value)
         if (static_cast<unsigned char>(c) > 126 || c == '\n')

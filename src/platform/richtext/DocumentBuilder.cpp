@@ -2,8 +2,14 @@
 
 #include "platform/richtext/RichText.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFont>
+#include <QImageReader>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
 
 namespace richtext {
 
@@ -38,6 +44,73 @@ void DocumentBuilder::character(QChar c)
     m_run.append(c);
 }
 
+namespace {
+
+// Pictures larger than this are not decoded (a few bytes of PNG may claim
+// any size); they are kept like pictures of unknown kinds.
+constexpr qint64 maxPicturePixels = 16 * 1024 * 1024;
+constexpr int maxShownLength = 4000;
+
+QImage decode(const RtfPicture& picture)
+{
+    if (picture.kind != RtfPicture::Png && picture.kind != RtfPicture::Jpeg)
+        return {};
+    QByteArray data = picture.data;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, picture.kind == RtfPicture::Png ? "png" : "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > maxPicturePixels)
+        return {};
+    return reader.read();
+}
+
+qreal shown(int goalTwips, int scale, qreal natural)
+{
+    const qreal length =
+        (goalTwips > 0 ? twipsToLength(goalTwips) : natural) * (scale > 0 ? scale : 100) / 100.0;
+    return std::clamp<qreal>(length, 1, maxShownLength);
+}
+
+} // namespace
+
+void DocumentBuilder::picture(const RtfPicture& picture)
+{
+    follow();
+    flushRun();
+    QTextDocument* doc = m_cursor.document();
+    QImage image = decode(picture);
+    qreal width;
+    qreal height;
+    if (!image.isNull()) {
+        width = shown(picture.goalWidth, picture.scaleX, image.width());
+        height = shown(picture.goalHeight, picture.scaleY, image.height());
+    } else {
+        // Metafiles give their size in 0.01 mm.
+        const auto natural = [](int hundredths) {
+            return hundredths > 0 ? hundredths * 96.0 / 2540.0 : 32.0;
+        };
+        width = shown(picture.goalWidth, picture.scaleX, natural(picture.width));
+        height = shown(picture.goalHeight, picture.scaleY, natural(picture.height));
+        image = QImage(1, 1, QImage::Format_RGB32);
+        image.fill(QColor(0xd8, 0xd8, 0xd8));
+    }
+    const QString name = QStringLiteral("rtfpicture:") +
+                         QString::fromLatin1(QCryptographicHash::hash(
+                                                 picture.rtf.isEmpty() ? picture.data : picture.rtf,
+                                                 QCryptographicHash::Sha1)
+                                                 .toHex());
+    doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.merge(formatFor(m_state));
+    format.setObjectType(QTextFormat::ImageObject);
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    if (!picture.rtf.isEmpty())
+        format.setProperty(PictureRtfProperty, picture.rtf);
+    m_cursor.insertImage(format);
+}
+
 void DocumentBuilder::flushRun()
 {
     if (m_run.isEmpty())
@@ -46,30 +119,67 @@ void DocumentBuilder::flushRun()
     m_run.clear();
 }
 
-void DocumentBuilder::paragraph(RtfAlignment alignment)
+void DocumentBuilder::paragraph(const RtfParaState& para)
 {
     flushRun();
     if (m_mode == Mode::WholeDocument || m_paragraphs > 0)
-        align(alignment);
+        shape(para);
     // The new paragraph starts in the formatting of the paragraph mark, so
     // that typing into an empty paragraph continues in it.
     m_cursor.insertBlock(QTextBlockFormat(), formatFor(m_state));
     ++m_paragraphs;
 }
 
-void DocumentBuilder::finish(RtfAlignment alignment)
+void DocumentBuilder::finish(const RtfParaState& para)
 {
     flushRun();
     if (m_mode == Mode::WholeDocument)
-        align(alignment);
+        shape(para);
     else if (m_paragraphs > 0)
         m_cursor.setBlockFormat(m_targetFormat);
 }
 
-void DocumentBuilder::align(RtfAlignment alignment)
+void DocumentBuilder::shape(const RtfParaState& para)
 {
     QTextBlockFormat format = m_cursor.blockFormat();
-    switch (alignment) {
+    const auto length = [&](QTextFormat::Property property, int twips) {
+        if (twips != 0)
+            format.setProperty(property, twipsToLength(twips));
+        else
+            format.clearProperty(property);
+    };
+    length(QTextFormat::BlockLeftMargin, para.leftIndent);
+    length(QTextFormat::BlockRightMargin, para.rightIndent);
+    length(QTextFormat::TextIndent, para.firstIndent);
+    length(QTextFormat::BlockTopMargin, para.spaceBefore);
+    length(QTextFormat::BlockBottomMargin, para.spaceAfter);
+    if (para.tabs.isEmpty()) {
+        format.clearProperty(QTextFormat::TabPositions);
+    } else {
+        QList<QTextOption::Tab> tabs;
+        for (const RtfTab& tab : para.tabs) {
+            QTextOption::Tab stop;
+            stop.position = twipsToLength(tab.position);
+            switch (tab.kind) {
+            case RtfTab::Left:
+                stop.type = QTextOption::LeftTab;
+                break;
+            case RtfTab::Center:
+                stop.type = QTextOption::CenterTab;
+                break;
+            case RtfTab::Right:
+                stop.type = QTextOption::RightTab;
+                break;
+            case RtfTab::Decimal:
+                stop.type = QTextOption::DelimiterTab;
+                stop.delimiter = QLatin1Char('.');
+                break;
+            }
+            tabs.append(stop);
+        }
+        format.setTabPositions(tabs);
+    }
+    switch (para.alignment) {
     case RtfAlignment::Left:
         format.clearProperty(QTextFormat::BlockAlignment);
         break;

@@ -13,7 +13,7 @@ namespace richtext {
 // Builds what the RTF parser reads into a document at a cursor: text runs
 // with their character formats (a run is inserted only when the format
 // changes, so heavily grouped RTF still makes few insertions) and
-// paragraphs with their alignment.
+// paragraphs with their alignment, indents, spacing and tab stops.
 class DocumentBuilder : public RtfSink
 {
 public:
@@ -34,18 +34,20 @@ public:
     static void insertPlainText(QTextCursor& cursor, const QString& text);
 
     void setParser(const RtfParser* parser) { m_parser = parser; }
-    // Writes what is still pending; alignment is the one in force at the end.
-    void finish(RtfAlignment alignment);
+    // Writes what is still pending; para is the formatting in force at the
+    // end.
+    void finish(const RtfParaState& para);
 
     void text(const char* latin1, int length) override;
     void character(QChar c) override;
-    void paragraph(RtfAlignment alignment) override;
+    void paragraph(const RtfParaState& para) override;
     void formatChanged(const RtfCharState& state) override { m_state = state; }
+    void picture(const RtfPicture& picture) override;
 
 private:
     void follow();
     void flushRun();
-    void align(RtfAlignment alignment);
+    void shape(const RtfParaState& para);
     QTextCharFormat formatFor(const RtfCharState& state) const;
 
     QTextCursor& m_cursor;

@@ -16,8 +16,23 @@ class QTextDocument;
 // word processors write; the writer writes compact RTF that both read back.
 namespace richtext {
 
+// Paragraph indents, spacing and tab stops: RTF counts twips (1/1440 inch),
+// documents count pixels at 96 to the inch, as QTextEdit lays them out.
+inline qreal twipsToLength(int twips)
+{
+    return twips / 15.0;
+}
+inline int lengthToTwips(qreal length)
+{
+    return qRound(length * 15.0);
+}
+
 // The character format property that marks protected text.
 constexpr int ProtectedProperty = QTextFormat::UserProperty + 0x7270;
+// The image format property that holds a picture's RTF group as read, so
+// that writing the note again gives back the very bytes it came in (and
+// pictures the program cannot show survive, shown as a grey box).
+constexpr int PictureRtfProperty = QTextFormat::UserProperty + 0x7271;
 
 // Replaces doc's content with the RTF. Bad RTF yields what can be read (never
 // a crash, bounded time and memory). Text that is not RTF at all (no "{\rtf")

@@ -109,6 +109,7 @@ void RtfParser::parse()
             openGroup();
             break;
         case '}':
+            m_groupClose = p;
             // Text after the document's closing brace is not part of it.
             if (closeGroup())
                 p = end;
@@ -166,9 +167,26 @@ void RtfParser::plainRun(const char* start, int length)
                 commitColour();
         }
         break;
+    case RtfDestination::Picture:
+        for (int i = 0; i < length; ++i)
+            pictureByte(static_cast<unsigned char>(start[i]));
+        break;
     case RtfDestination::Skipped:
         break;
     }
+}
+
+void RtfParser::pictureByte(unsigned char b)
+{
+    const int value = hexValue(static_cast<char>(b));
+    if (value < 0)
+        return; // white space between the digits
+    if (m_nibble < 0) {
+        m_nibble = value;
+        return;
+    }
+    m_picture.data.append(static_cast<char>(m_nibble * 16 + value));
+    m_nibble = -1;
 }
 
 void RtfParser::rawByte(unsigned char b)
@@ -230,6 +248,7 @@ void RtfParser::emitChar(char16_t c)
         break;
     case RtfDestination::ColorTable:
     case RtfDestination::Skipped:
+    case RtfDestination::Picture:
         break;
     }
 }
@@ -296,6 +315,7 @@ const char* RtfParser::control(const char* p)
         const RtfWordInfo info = lookupRtfWord(key);
         if (info.word == RtfWord::Binary)
             return skipBinary(p, hasParam ? value : 0);
+        m_wordEnd = p;
         word(info, hasParam, static_cast<int>(std::clamp<long long>(value, -INT_MAX, INT_MAX)));
         return p;
     }
@@ -348,8 +368,12 @@ const char* RtfParser::skipBinary(const char* p, long long length)
 {
     flushPending();
     // Never more than what is there: the length is not to be trusted.
-    if (length > 0)
-        p += std::min<long long>(length, m_end - p);
+    if (length > 0) {
+        const long long taken = std::min<long long>(length, m_end - p);
+        if (m_overflow == 0 && top().destination == RtfDestination::Picture)
+            m_picture.data.append(p, static_cast<int>(taken));
+        p += taken;
+    }
     if (m_skip > 0)
         --m_skip;
     return p;
@@ -386,6 +410,22 @@ bool RtfParser::closeGroup()
     m_stack.pop_back();
     if (closed.destination == RtfDestination::FontTable && !m_fontName.isEmpty())
         commitFont();
+    if (closed.destination == RtfDestination::Picture &&
+        top().destination != RtfDestination::Picture) {
+        if (m_pictureStart && m_groupClose > m_pictureStart) {
+            // The group from \\pict on: words or text before it in the same
+            // group are not the picture's (and were read as what they are).
+            m_picture.rtf = "{\\pict";
+            if (isLetter(*m_pictureStart) || isDigit(*m_pictureStart) || *m_pictureStart == '-')
+                m_picture.rtf.append(' ');
+            m_picture.rtf.append(m_pictureStart, static_cast<int>(m_groupClose - m_pictureStart));
+        }
+        if (m_picture.kind != RtfPicture::None && !m_picture.data.isEmpty() &&
+            top().destination == RtfDestination::Text && !closed.chars.hidden)
+            m_sink.picture(m_picture);
+        m_picture = RtfPicture{};
+        m_pictureStart = nullptr;
+    }
     if (!(closed.chars == top().chars) && top().destination == RtfDestination::Text)
         m_sink.formatChanged(top().chars);
     return false;

@@ -18,7 +18,8 @@ enum class RtfDestination : unsigned char
     Text,
     Skipped,
     FontTable,
-    ColorTable
+    ColorTable,
+    Picture
 };
 enum class RtfAlignment : unsigned char
 {
@@ -26,6 +27,39 @@ enum class RtfAlignment : unsigned char
     Center,
     Right,
     Justify
+};
+
+// A tab stop: its place from the left margin (twips) and its kind.
+struct RtfTab
+{
+    enum Kind : unsigned char
+    {
+        Left,
+        Center,
+        Right,
+        Decimal
+    };
+    int position = 0;
+    Kind kind = Left;
+
+    bool operator==(const RtfTab&) const = default;
+};
+
+// Paragraph formatting as RTF states it; lengths in twips. It holds from
+// \pard to the next \pard, across paragraph marks.
+struct RtfParaState
+{
+    RtfAlignment alignment = RtfAlignment::Left;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0; // the first line's indent from leftIndent
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    QVector<RtfTab> tabs;
+    // The kind of the next \tx, given by the words before it.
+    RtfTab::Kind nextTab = RtfTab::Left;
+
+    bool operator==(const RtfParaState&) const = default;
 };
 
 // Character formatting as RTF states it: indexes into the font and colour
@@ -47,12 +81,34 @@ struct RtfCharState
     bool operator==(const RtfCharState&) const = default;
 };
 
+// A \\pict group: what it says of the picture, its data, and the group's
+// own bytes, so that a picture the program cannot show is kept as it came.
+struct RtfPicture
+{
+    enum Kind : unsigned char
+    {
+        None, // no kind named: nothing anybody could show
+        Png,
+        Jpeg,
+        Other, // metafiles, bitmaps and the like: kept, not shown
+    };
+    Kind kind = None;
+    int width = 0; // \\picw, \\pich: pixels, or 0.01 mm for metafiles
+    int height = 0;
+    int goalWidth = 0; // \\picwgoal, \\pichgoal: twips
+    int goalHeight = 0;
+    int scaleX = 100; // \\picscalex, \\picscaley: percent
+    int scaleY = 100;
+    QByteArray data;
+    QByteArray rtf; // from its opening brace to its closing one
+};
+
 // What a group carries: RTF scopes formatting, the Unicode skip count and
 // the destination by braces.
 struct RtfGroupState
 {
     RtfCharState chars;
-    RtfAlignment alignment = RtfAlignment::Left;
+    RtfParaState para;
     int unicodeSkip = 1;
     RtfDestination destination = RtfDestination::Text;
 };
@@ -66,11 +122,13 @@ public:
     virtual void text(const char* latin1, int length) = 0;
     // One UTF-16 code unit; surrogates arrive in pairs.
     virtual void character(QChar c) = 0;
-    // The end of a paragraph with the alignment it has.
-    virtual void paragraph(RtfAlignment alignment) = 0;
+    // The end of a paragraph with the formatting it has.
+    virtual void paragraph(const RtfParaState& para) = 0;
     // The character formatting may have changed (a formatting word, a group
     // opened or closed).
     virtual void formatChanged(const RtfCharState&) {}
+    // A picture of a known kind, at the current place in the text.
+    virtual void picture(const RtfPicture&) {}
 };
 
 // A single pass over RTF bytes with an explicit group stack: linear in the
@@ -129,6 +187,9 @@ private:
     const CodePage* currentPage();
     const Font* font(int index) const;
 
+    void pictureByte(unsigned char b);
+    void pictureWord(RtfWordInfo info, bool hasParam, int param);
+
     const char* m_begin;
     const char* m_end;
     RtfSink& m_sink;
@@ -137,7 +198,12 @@ private:
     int m_skip = 0;      // characters still to skip after \uN
     bool m_star = false; // \* seen: the next control word names a destination
     char16_t m_highSurrogate = 0;
-    QByteArray m_pending; // bytes of a multi-byte code page not yet decoded
+    QByteArray m_pending;                 // bytes of a multi-byte code page not yet decoded
+    const char* m_wordEnd = nullptr;      // just past the control word being acted on
+    const char* m_groupClose = nullptr;   // just past the last '}' read
+    RtfPicture m_picture;                 // the \\pict group being read
+    const char* m_pictureStart = nullptr; // just past its \\pict
+    int m_nibble = -1;                    // the first hex digit of a picture byte
 
     const CodePage* m_documentPage;
     int m_defaultFont = -1;

@@ -11,6 +11,15 @@ namespace richtext {
 namespace {
 
 constexpr int maxColours = 65536;
+// Lengths beyond a few metres of paper are damage, not layout; tab stops
+// beyond what any page holds likewise.
+constexpr int maxTwips = 31680 * 4;
+constexpr int maxTabs = 64;
+
+int twips(bool hasParam, int param)
+{
+    return hasParam ? std::clamp(param, -maxTwips, maxTwips) : 0;
+}
 
 bool isCharacterFormat(RtfWord word)
 {
@@ -68,8 +77,16 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
     RtfGroupState& s = top();
     if (m_star) {
         m_star = false;
+        // The picture a shape holds is the one to show; its \\nonshppict
+        // twin (for older readers) is skipped.
+        if (info.word == RtfWord::ShapePicture && s.destination == RtfDestination::Text)
+            return;
         if (m_overflow == 0)
             s.destination = RtfDestination::Skipped;
+        return;
+    }
+    if (s.destination == RtfDestination::Picture) {
+        pictureWord(info, hasParam, param);
         return;
     }
     const bool on = !hasParam || param != 0;
@@ -175,23 +192,52 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
         s.chars.hidden = on;
         break;
     case RtfWord::ParagraphDefault:
-        s.alignment = RtfAlignment::Left;
+        s.para = RtfParaState{};
         return;
     case RtfWord::AlignLeft:
-        s.alignment = RtfAlignment::Left;
+        s.para.alignment = RtfAlignment::Left;
         return;
     case RtfWord::AlignCenter:
-        s.alignment = RtfAlignment::Center;
+        s.para.alignment = RtfAlignment::Center;
         return;
     case RtfWord::AlignRight:
-        s.alignment = RtfAlignment::Right;
+        s.para.alignment = RtfAlignment::Right;
         return;
     case RtfWord::AlignJustify:
-        s.alignment = RtfAlignment::Justify;
+        s.para.alignment = RtfAlignment::Justify;
+        return;
+    case RtfWord::LeftIndent:
+        s.para.leftIndent = twips(hasParam, param);
+        return;
+    case RtfWord::RightIndent:
+        s.para.rightIndent = twips(hasParam, param);
+        return;
+    case RtfWord::FirstIndent:
+        s.para.firstIndent = twips(hasParam, param);
+        return;
+    case RtfWord::SpaceBefore:
+        s.para.spaceBefore = std::max(0, twips(hasParam, param));
+        return;
+    case RtfWord::SpaceAfter:
+        s.para.spaceAfter = std::max(0, twips(hasParam, param));
+        return;
+    case RtfWord::TabCenter:
+        s.para.nextTab = RtfTab::Center;
+        return;
+    case RtfWord::TabRight:
+        s.para.nextTab = RtfTab::Right;
+        return;
+    case RtfWord::TabDecimal:
+        s.para.nextTab = RtfTab::Decimal;
+        return;
+    case RtfWord::TabStop:
+        if (hasParam && param >= 0 && s.para.tabs.size() < maxTabs)
+            s.para.tabs.append({std::min(param, maxTwips), s.para.nextTab});
+        s.para.nextTab = RtfTab::Left;
         return;
     case RtfWord::Paragraph:
         if (inText && !s.chars.hidden)
-            m_sink.paragraph(s.alignment);
+            m_sink.paragraph(s.para);
         return;
     case RtfWord::Line:
         emitChar(0x2028);
@@ -220,9 +266,44 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
     case RtfWord::Character:
         emitChar(info.character);
         return;
+    case RtfWord::Picture:
+        if (s.destination == RtfDestination::Text && m_overflow == 0) {
+            s.destination = RtfDestination::Picture;
+            m_picture = RtfPicture{};
+            m_nibble = -1;
+            m_pictureStart = m_wordEnd;
+        } else {
+            s.destination = RtfDestination::Skipped;
+        }
+        return;
+    case RtfWord::ShapePicture:
+    case RtfWord::PictureKind:
+    case RtfWord::PictureSize:
+        return;
     }
     if (isCharacterFormat(info.word) && inText)
         m_sink.formatChanged(s.chars);
+}
+
+void RtfParser::pictureWord(RtfWordInfo info, bool hasParam, int param)
+{
+    switch (info.word) {
+    case RtfWord::PictureKind:
+        m_picture.kind = static_cast<RtfPicture::Kind>(info.character);
+        return;
+    case RtfWord::PictureSize: {
+        const int value = hasParam ? std::clamp(param, 0, maxTwips) : 0;
+        int* const fields[] = {&m_picture.width,      &m_picture.height, &m_picture.goalWidth,
+                               &m_picture.goalHeight, &m_picture.scaleX, &m_picture.scaleY};
+        if (info.character < 6)
+            *fields[info.character] = value;
+        return;
+    }
+    default:
+        // Anything else in a picture (\\picprop, \\blipuid...) says nothing
+        // the program uses; the group's bytes keep it.
+        return;
+    }
 }
 
 void RtfParser::commitFont()

@@ -16,7 +16,7 @@ void readInto(const QByteArray& rtf, QTextCursor& cursor, DocumentBuilder::Mode 
     RtfParser parser(rtf, builder);
     builder.setParser(&parser);
     parser.parse();
-    builder.finish(parser.state().alignment);
+    builder.finish(parser.state().para);
 }
 
 } // namespace

@@ -62,7 +62,13 @@ public:
             *m_out++ = c;
         }
     }
-    void paragraph(RtfAlignment) override
+    // A picture is one object character, as in the document.
+    void picture(const RtfPicture&) override
+    {
+        reserve(1);
+        *m_out++ = QChar(QChar::ObjectReplacementCharacter);
+    }
+    void paragraph(const RtfParaState&) override
     {
         endParagraph();
     }
@@ -112,7 +118,7 @@ QString rtfToText(const QByteArray& rtf)
         TextCollector collector(plain.size() + 1);
         for (const QChar c : plain) {
             if (c == QLatin1Char('\n'))
-                collector.paragraph(RtfAlignment::Left);
+                collector.paragraph(RtfParaState{});
             else
                 collector.character(c);
         }

@@ -67,7 +67,6 @@ Table makeTable()
     // and footers, footnotes and comments, field instructions, shapes.
     for (std::string_view name : {"stylesheet",
                                   "info",
-                                  "pict",
                                   "header",
                                   "headerl",
                                   "headerr",
@@ -189,12 +188,38 @@ Table makeTable()
     add("qr", RtfWord::AlignRight);
     add("qj", RtfWord::AlignJustify);
     add("qd", RtfWord::AlignJustify);
+    add("li", RtfWord::LeftIndent);
+    add("lin", RtfWord::LeftIndent);
+    add("ri", RtfWord::RightIndent);
+    add("rin", RtfWord::RightIndent);
+    add("fi", RtfWord::FirstIndent);
+    add("sb", RtfWord::SpaceBefore);
+    add("sa", RtfWord::SpaceAfter);
+    add("tx", RtfWord::TabStop);
+    add("tb", RtfWord::TabStop);
+    add("tqc", RtfWord::TabCenter);
+    add("tqr", RtfWord::TabRight);
+    add("tqdec", RtfWord::TabDecimal);
     for (std::string_view name : {"par", "sect", "page", "row", "nestrow"})
         add(name, RtfWord::Paragraph);
     add("line", RtfWord::Line);
     add("tab", RtfWord::Tab);
     add("cell", RtfWord::Cell);
     add("nestcell", RtfWord::Cell);
+
+    add("pict", RtfWord::Picture);
+    add("shppict", RtfWord::ShapePicture);
+    add("pngblip", RtfWord::PictureKind, 1);
+    add("jpegblip", RtfWord::PictureKind, 2);
+    for (std::string_view name :
+         {"emfblip", "wmetafile", "macpict", "pmmetafile", "dibitmap", "wbitmap"})
+        add(name, RtfWord::PictureKind, 3);
+    add("picw", RtfWord::PictureSize, 0);
+    add("pich", RtfWord::PictureSize, 1);
+    add("picwgoal", RtfWord::PictureSize, 2);
+    add("pichgoal", RtfWord::PictureSize, 3);
+    add("picscalex", RtfWord::PictureSize, 4);
+    add("picscaley", RtfWord::PictureSize, 5);
 
     add("fcharset", RtfWord::FontCharset);
     add("cpg", RtfWord::FontCodePage);

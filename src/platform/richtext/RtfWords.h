@@ -41,6 +41,15 @@ enum class RtfWord : unsigned char
     AlignCenter,
     AlignRight,
     AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    TabStop,
+    TabCenter,
+    TabRight,
+    TabDecimal,
     Paragraph,
     Line,
     Tab,
@@ -51,6 +60,12 @@ enum class RtfWord : unsigned char
     Red,
     Green,
     Blue,
+    // Pictures: the group, the kind (character holds an RtfPicture::Kind)
+    // and sizes (character holds which: w, h, wgoal, hgoal, scalex, scaley).
+    Picture,
+    ShapePicture,
+    PictureKind,
+    PictureSize,
     // Words that stand for one character.
     Character,
 };

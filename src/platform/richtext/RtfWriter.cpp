@@ -3,11 +3,14 @@
 #include "platform/richtext/CodePage.h"
 #include "platform/richtext/RichText.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +28,42 @@ const char* alignmentWord(const QTextBlockFormat& format)
     if (a & Qt::AlignRight)
         return "qr";
     return "ql";
+}
+
+// The words of a paragraph's indents, spacing and tab stops, in the order
+// word processors write them; empty for a paragraph without any.
+QByteArray layoutWords(const QTextBlockFormat& format)
+{
+    QByteArray out;
+    const auto length = [&](const char* name, QTextFormat::Property property) {
+        if (!format.hasProperty(property))
+            return;
+        const int twips = lengthToTwips(format.doubleProperty(property));
+        if (twips != 0)
+            out.append('\\').append(name).append(QByteArray::number(twips));
+    };
+    length("fi", QTextFormat::TextIndent);
+    length("li", QTextFormat::BlockLeftMargin);
+    length("ri", QTextFormat::BlockRightMargin);
+    length("sb", QTextFormat::BlockTopMargin);
+    length("sa", QTextFormat::BlockBottomMargin);
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        switch (tab.type) {
+        case QTextOption::CenterTab:
+            out.append("\\tqc");
+            break;
+        case QTextOption::RightTab:
+            out.append("\\tqr");
+            break;
+        case QTextOption::DelimiterTab:
+            out.append("\\tqdec");
+            break;
+        case QTextOption::LeftTab:
+            break;
+        }
+        out.append("\\tx").append(QByteArray::number(std::max(0, lengthToTwips(tab.position))));
+    }
+    return out;
 }
 
 } // namespace
@@ -250,6 +289,7 @@ QByteArray RtfWriter::write()
     collectTables();
     writeHeader();
     const char* alignment = "ql";
+    QByteArray layout; // the header's \pard: no indents, spacing or tabs
     bool first = true;
     forEachPiece([&](const QTextBlock& block, const QString& piece, const QTextCharFormat& format,
                      bool blockStart) {
@@ -259,6 +299,15 @@ QByteArray RtfWriter::write()
                 m_delimit = false;
             }
             first = false;
+            // \pard resets everything, so a paragraph whose indents, spacing
+            // or tabs differ from the last one's starts afresh.
+            const QByteArray wantedLayout = layoutWords(block.blockFormat());
+            if (wantedLayout != layout) {
+                m_out.append("\\pard").append(wantedLayout);
+                m_delimit = true;
+                alignment = "ql";
+                layout = wantedLayout;
+            }
             const char* wanted = alignmentWord(block.blockFormat());
             if (qstrcmp(wanted, alignment) != 0) {
                 word(wanted);
@@ -266,11 +315,53 @@ QByteArray RtfWriter::write()
             }
             return;
         }
+        if (format.isImageFormat()) {
+            for (int i = 0; i < piece.size(); ++i)
+                picture(format.toImageFormat());
+            return;
+        }
         switchTo(stateFor(format));
         text(piece);
     });
     m_out.append("}\n");
     return m_out;
+}
+
+void RtfWriter::picture(const QTextImageFormat& format)
+{
+    // A picture that came in as RTF goes out as it came.
+    const QByteArray kept = format.property(PictureRtfProperty).toByteArray();
+    if (!kept.isEmpty()) {
+        m_out.append(kept);
+        m_delimit = false;
+        return;
+    }
+    const QImage image =
+        m_doc->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return;
+    const auto goal = [](qreal length, int pixels) {
+        return lengthToTwips(length > 0 ? length : pixels);
+    };
+    m_out.append("{\\pict\\pngblip\\picw")
+        .append(QByteArray::number(image.width()))
+        .append("\\pich")
+        .append(QByteArray::number(image.height()))
+        .append("\\picwgoal")
+        .append(QByteArray::number(goal(format.width(), image.width())))
+        .append("\\pichgoal")
+        .append(QByteArray::number(goal(format.height(), image.height())))
+        .append('\n');
+    const QByteArray hex = png.toHex();
+    for (int i = 0; i < hex.size(); i += 128)
+        m_out.append(hex.mid(i, 128)).append('\n');
+    m_out.append('}');
+    m_delimit = false;
 }
 
 QByteArray writeRtf(const QTextDocument* doc)

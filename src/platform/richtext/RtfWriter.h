@@ -7,6 +7,7 @@
 #include <QVector>
 
 class QTextCharFormat;
+class QTextImageFormat;
 class QTextDocument;
 class QTextFragment;
 
@@ -50,6 +51,7 @@ private:
     void word(const char* name, int param);
     void text(const QString& text);
     void character(QChar c);
+    void picture(const QTextImageFormat& format);
 
     const QTextDocument* m_doc;
     int m_from;

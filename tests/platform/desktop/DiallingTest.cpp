@@ -136,6 +136,23 @@ void DiallingTest::telUrl_data()
                                      << "tel:5550100,,42";
     QTest::newRow("pause and wait") << "555-0100 p 42 W 7"
                                     << "tel:5550100p42w7";
+    // Letters joined to the number spell it on the keypad; apart they are labels.
+    QTest::newRow("vanity") << "1-800-FLOWERS"
+                            << "tel:18003569377";
+    QTest::newRow("vanity words in a row") << "555-GET-FOOD"
+                                           << "tel:5554383663";
+    QTest::newRow("vanity joined, lower case") << "1800flowers"
+                                               << "tel:18003569377";
+    QTest::newRow("vanity then extension") << "1-800-FLOWERS x12"
+                                           << "tel:18003569377,12";
+    QTest::newRow("vanity then ext.") << "1-800-FLOWERS Ext. 12"
+                                      << "tel:18003569377,12";
+    QTest::newRow("extension mark joined to the vanity word") << "1-800-FLOWERS-x12"
+                                                              << "tel:18003569377,12";
+    QTest::newRow("label after a blank") << "555-0100 home"
+                                         << "tel:5550100";
+    QTest::newRow("label before the number") << "Tel. 555-0100"
+                                             << "tel:5550100";
     QTest::newRow("star and hash encoded") << "*67 555-0100#"
                                            << "tel:*675550100%23";
     QTest::newRow("shell text") << "123; rm -rf /"

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QTimeZone>
+#include <functional>
 
 namespace {
 
@@ -32,6 +33,102 @@ QList<QByteArray> physicalLines(const QByteArray& data)
         if (l.endsWith('\r'))
             l.chop(1);
     return lines;
+}
+
+// The lines as written, each with its own line end.
+QList<QByteArray> rawLines(const QByteArray& data)
+{
+    QList<QByteArray> lines;
+    for (qsizetype at = 0; at < data.size();) {
+        const qsizetype end = data.indexOf('\n', at);
+        const qsizetype next = end < 0 ? data.size() : end + 1;
+        lines.append(data.mid(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+// What an edit did to a file, line by line and byte for byte (line ends
+// included): the lines it took out and those it put in, each list in file
+// order. Every other line stayed as it was and where it was.
+struct LineEdit
+{
+    QList<QByteArray> removed, added;
+};
+
+LineEdit lineEdit(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> a = rawLines(before), b = rawLines(after);
+    // Longest common subsequence; calendar files here are a few dozen lines.
+    QVector<QVector<int>> common(a.size() + 1, QVector<int>(b.size() + 1, 0));
+    for (qsizetype i = a.size() - 1; i >= 0; --i)
+        for (qsizetype j = b.size() - 1; j >= 0; --j)
+            common[i][j] = a.at(i) == b.at(j) ? common[i + 1][j + 1] + 1
+                                              : std::max(common[i + 1][j], common[i][j + 1]);
+    LineEdit edit;
+    qsizetype i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a.at(i) == b.at(j)) {
+            ++i;
+            ++j;
+        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
+            edit.added.append(b.at(j++));
+        } else {
+            edit.removed.append(a.at(i++));
+        }
+    }
+    return edit;
+}
+
+QList<QByteArray> withEnds(const QList<QByteArray>& lines, const QByteArray& end)
+{
+    QList<QByteArray> ended;
+    for (const QByteArray& line : lines)
+        ended.append(line + end);
+    return ended;
+}
+
+QByteArray withLineFeeds(QByteArray data)
+{
+    return data.replace("\r\n", "\n");
+}
+
+QByteArray fixture(const char* name)
+{
+    return StoreFixture::read(QStringLiteral(KESTROVA_TEST_DATA "/outlook/") + QLatin1String(name));
+}
+
+QByteArray inCalendar(const char* component, const QByteArray& lines)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example Corp.//Groupware 3.4//EN\r\n"
+           "BEGIN:" +
+           QByteArray(component) + "\r\nUID:x-1@example.com\r\nDTSTAMP:20261201T120000Z\r\n" +
+           lines + "END:" + component + "\r\nEND:VCALENDAR\r\n";
+}
+
+// Puts data into a store's folder as another program's file, opens it as an
+// item, edits and saves it, and gives back the file as saved.
+template <typename T>
+QByteArray edited(const QByteArray& data, const QString& folder,
+                  const std::function<void(T&)>& edit)
+{
+    StoreFixture fx;
+    const QString path = fx.root + QStringLiteral("/Personal Folders/") + folder + "/item.ics";
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(data);
+    }
+    {
+        outlook::PimStore pim(fx.root);
+        const auto item = only<T>(pim, folder);
+        if (!item)
+            return {};
+        edit(*item);
+        item->save();
+    }
+    return StoreFixture::read(path);
 }
 
 } // namespace
@@ -258,6 +355,256 @@ private slots:
         QCOMPARE(e->end(), start.addSecs(3600));
         e->setStart(start.addSecs(-3600));
         QCOMPARE(e->start(), start.addSecs(-3600));
+    }
+
+    // Moving an event by some days rewrites its dates in the forms the file
+    // gave them (zone, all-day, floating, UTC) and moves what names its
+    // occurrences along; every other line stays byte for byte, line ends
+    // included.
+    void movedEventKeepsItsForm_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QByteArrayList>("removed");
+        QTest::addColumn<QByteArrayList>("added");
+        const QByteArray weekly = fixture("event-weekly-berlin.ics");
+        const QByteArrayList weeklyBefore{"RRULE:FREQ=WEEKLY;BYDAY=MO",
+                                          "EXDATE;TZID=Europe/Berlin:20261228T100000",
+                                          "EXDATE;TZID=Europe/Berlin:20270705T100000",
+                                          "DTSTART;TZID=Europe/Berlin:20261207T100000",
+                                          "DTEND;TZID=Europe/Berlin:20261207T110000"};
+        const QByteArrayList weeklyAfter{"RRULE:FREQ=WEEKLY;BYDAY=TU",
+                                         "EXDATE;TZID=Europe/Berlin:20261229T100000",
+                                         "EXDATE;TZID=Europe/Berlin:20270706T100000",
+                                         "DTSTART;TZID=Europe/Berlin:20261208T100000",
+                                         "DTEND;TZID=Europe/Berlin:20261208T110000"};
+        QTest::newRow("weekly in Berlin, a day later")
+            << weekly << 1 << weeklyBefore << weeklyAfter;
+        QTest::newRow("weekly in Berlin, line feeds only")
+            << withLineFeeds(weekly) << 1 << weeklyBefore << weeklyAfter;
+        QTest::newRow("all-day")
+            << inCalendar("VEVENT", "DTSTART;VALUE=DATE:20261214\r\n"
+                                    "DTEND;VALUE=DATE:20261215\r\nSUMMARY:Offsite\r\n")
+            << 2 << QByteArrayList{"DTSTART;VALUE=DATE:20261214", "DTEND;VALUE=DATE:20261215"}
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261216", "DTEND;VALUE=DATE:20261217"};
+        QTest::newRow("floating")
+            << withLineFeeds(inCalendar("VEVENT", "DTSTART:20261214T090000\r\n"
+                                                  "DTEND:20261214T100000\r\n"))
+            << 1 << QByteArrayList{"DTSTART:20261214T090000", "DTEND:20261214T100000"}
+            << QByteArrayList{"DTSTART:20261215T090000", "DTEND:20261215T100000"};
+        QTest::newRow("UTC") << inCalendar("VEVENT", "DTSTART:20261214T140000Z\r\n"
+                                                     "DTEND:20261214T150000Z\r\n")
+                             << -1
+                             << QByteArrayList{"DTSTART:20261214T140000Z", "DTEND:20261214T150000Z"}
+                             << QByteArrayList{"DTSTART:20261213T140000Z",
+                                               "DTEND:20261213T150000Z"};
+        QTest::newRow("length by duration")
+            << inCalendar("VEVENT", "DTSTART;TZID=America/Chicago:20261214T090000\r\n"
+                                    "DURATION:PT1H30M\r\n")
+            << 1 << QByteArrayList{"DTSTART;TZID=America/Chicago:20261214T090000"}
+            << QByteArrayList{"DTSTART;TZID=America/Chicago:20261215T090000"};
+        QTest::newRow("monthly until a day in summer")
+            << inCalendar("VEVENT", "DTSTART;TZID=Europe/Berlin:20261214T100000\r\n"
+                                    "DTEND;TZID=Europe/Berlin:20261214T110000\r\n"
+                                    "RRULE:FREQ=MONTHLY;UNTIL=20270614T080000Z\r\n")
+            << 1
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261214T100000",
+                              "DTEND;TZID=Europe/Berlin:20261214T110000",
+                              "RRULE:FREQ=MONTHLY;UNTIL=20270614T080000Z"}
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261215T100000",
+                              "DTEND;TZID=Europe/Berlin:20261215T110000",
+                              "RRULE:FREQ=MONTHLY;UNTIL=20270615T080000Z"};
+    }
+    void movedEventKeepsItsForm()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, days);
+        QFETCH(QByteArrayList, removed);
+        QFETCH(QByteArrayList, added);
+        const QByteArray end = data.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray after = edited<outlook::AppointmentItem>(
+            data, QStringLiteral("Calendar"), [days](outlook::AppointmentItem& e) {
+                const QDateTime start = e.start(), finish = e.end();
+                e.setStart(start.addDays(days));
+                e.setEnd(finish.addDays(days));
+                QCOMPARE(e.start(), start.addDays(days));
+                QCOMPARE(e.end(), finish.addDays(days));
+            });
+        const LineEdit edit = lineEdit(data, after);
+        QCOMPARE(edit.removed, withEnds(removed, end));
+        QCOMPARE(edit.added, withEnds(added, end));
+    }
+
+    // The weekly Berlin meeting moved from Mondays to Tuesdays meets at
+    // 10:00 Berlin time in summer too, and the weeks it skipped stay skipped.
+    void movedSeriesKeepsItsOccurrences()
+    {
+        const QTimeZone berlin("Europe/Berlin");
+        QList<QDateTime> starts;
+        edited<outlook::AppointmentItem>(
+            fixture("event-weekly-berlin.ics"), QStringLiteral("Calendar"),
+            [&](outlook::AppointmentItem& e) {
+                e.setStart(e.start().addDays(1));
+                e.setEnd(e.end().addDays(1));
+                starts = e.occurrences(QDateTime(QDate(2026, 12, 1), QTime(0, 0), berlin),
+                                       QDateTime(QDate(2027, 7, 31), QTime(0, 0), berlin));
+            });
+        QList<QDateTime> expected;
+        for (QDate day(2026, 12, 8); day <= QDate(2027, 7, 31); day = day.addDays(7))
+            if (day != QDate(2026, 12, 29) && day != QDate(2027, 7, 6))
+                expected.append(QDateTime(day, QTime(10, 0), berlin));
+        QCOMPARE(starts, expected);
+    }
+
+    // A due date is set as a day; the DUE line keeps the type and zone it
+    // had, or takes DTSTART's, and a start later than the new due date
+    // comes along.
+    void dueDateKeepsItsValueType_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<QByteArrayList>("removed");
+        QTest::addColumn<QByteArrayList>("added");
+        const QDate day(2026, 12, 20);
+        QTest::newRow("a day") << inCalendar("VTODO", "DUE;VALUE=DATE:20261214\r\n") << day
+                               << QByteArrayList{"DUE;VALUE=DATE:20261214"}
+                               << QByteArrayList{"DUE;VALUE=DATE:20261220"};
+        QTest::newRow("a time in its zone")
+            << inCalendar("VTODO", "DUE;TZID=Europe/Berlin:20261214T170000\r\n") << day
+            << QByteArrayList{"DUE;TZID=Europe/Berlin:20261214T170000"}
+            << QByteArrayList{"DUE;TZID=Europe/Berlin:20261220T170000"};
+        QTest::newRow("a time in UTC, line feeds only")
+            << withLineFeeds(inCalendar("VTODO", "DUE:20261214T170000Z\r\n")) << day
+            << QByteArrayList{"DUE:20261214T170000Z"} << QByteArrayList{"DUE:20261220T170000Z"};
+        QTest::newRow("floating time")
+            << inCalendar("VTODO", "DUE:20261214T170000\r\n") << day
+            << QByteArrayList{"DUE:20261214T170000"} << QByteArrayList{"DUE:20261220T170000"};
+        QTest::newRow("no due date, a start time in its zone")
+            << inCalendar("VTODO", "DTSTART;TZID=Europe/Berlin:20261210T090000\r\n") << day
+            << QByteArrayList{} << QByteArrayList{"DUE;TZID=Europe/Berlin:20261220T090000"};
+        QTest::newRow("no due date, a start day")
+            << inCalendar("VTODO", "DTSTART;VALUE=DATE:20261210\r\n") << day << QByteArrayList{}
+            << QByteArrayList{"DUE;VALUE=DATE:20261220"};
+        QTest::newRow("due before the start")
+            << inCalendar("VTODO", "DTSTART;VALUE=DATE:20261210\r\nDUE;VALUE=DATE:20261214\r\n")
+            << QDate(2026, 12, 5)
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261210", "DUE;VALUE=DATE:20261214"}
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261205", "DUE;VALUE=DATE:20261205"};
+        QTest::newRow("length by duration")
+            << inCalendar("VTODO", "DTSTART:20261210T090000Z\r\nDURATION:PT2H\r\n") << day
+            << QByteArrayList{"DURATION:PT2H"} << QByteArrayList{"DUE:20261220T090000Z"};
+    }
+    void dueDateKeepsItsValueType()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QDate, due);
+        QFETCH(QByteArrayList, removed);
+        QFETCH(QByteArrayList, added);
+        const QByteArray end = data.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray after =
+            edited<outlook::TaskItem>(data, QStringLiteral("Tasks"), [due](outlook::TaskItem& t) {
+                t.setDueDate(QDateTime(due, QTime(0, 0)));
+                QCOMPARE(t.dueDate().date(), due);
+            });
+        const LineEdit edit = lineEdit(data, after);
+        QCOMPARE(edit.removed, withEnds(removed, end));
+        QCOMPARE(edit.added, withEnds(added, end));
+    }
+
+    // A long subject is folded; its continuation lines end as the file's do.
+    void editedLinesKeepLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+    }
+    void editedLinesKeepLineEnds()
+    {
+        QFETCH(QByteArray, end);
+        QByteArray data = fixture("task-open.ics");
+        data.replace("\r\n", end);
+        const QString subject = QStringLiteral("Angebot schreiben und vor dem Versand mit der "
+                                               "Abteilung abstimmen, dann nachfassen");
+        const QByteArray after =
+            edited<outlook::TaskItem>(data, QStringLiteral("Tasks"), [&](outlook::TaskItem& t) {
+                t.setSubject(subject);
+                t.setStatus(1);
+            });
+        const LineEdit edit = lineEdit(data, after);
+        QCOMPARE(edit.removed,
+                 withEnds({"SUMMARY;LANGUAGE=de:Angebot schreiben", "STATUS:NEEDS-ACTION"}, end));
+        QCOMPARE(edit.added.size(), 3); // the subject on two lines, the status
+        QVERIFY(edit.added.at(1).startsWith(' '));
+        for (const QByteArray& line : edit.added) {
+            QVERIFY2(line.endsWith(end), line.constData());
+            QVERIFY2(end == "\r\n" || !line.contains('\r'), line.constData());
+        }
+    }
+
+    // Completing a repeating task completes its current occurrence: its
+    // dates move to the next one (excluded ones skipped) and it starts over.
+    // The last occurrence completes the task.
+    void completeRepeatingTask_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArrayList>("removed");
+        QTest::addColumn<QByteArrayList>("added");
+        QTest::addColumn<int>("status");
+        QTest::newRow("weekly, days")
+            << inCalendar("VTODO", "DTSTART;VALUE=DATE:20261207\r\nDUE;VALUE=DATE:20261208\r\n"
+                                   "RRULE:FREQ=WEEKLY\r\nSUMMARY:Timesheet\r\n")
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261207", "DUE;VALUE=DATE:20261208"}
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261214", "DUE;VALUE=DATE:20261215"} << 0;
+        QTest::newRow("daily in its zone, skipping an excluded day")
+            << inCalendar("VTODO", "DTSTART;TZID=Europe/Berlin:20261207T090000\r\n"
+                                   "DUE;TZID=Europe/Berlin:20261207T100000\r\n"
+                                   "RRULE:FREQ=DAILY\r\n"
+                                   "EXDATE;TZID=Europe/Berlin:20261208T090000\r\n")
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261207T090000",
+                              "DUE;TZID=Europe/Berlin:20261207T100000"}
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261209T090000",
+                              "DUE;TZID=Europe/Berlin:20261209T100000"}
+            << 0;
+        QTest::newRow("in progress starts over")
+            << withLineFeeds(inCalendar("VTODO", "DTSTART;VALUE=DATE:20261207\r\n"
+                                                 "RRULE:FREQ=MONTHLY\r\nSTATUS:IN-PROCESS\r\n"
+                                                 "PERCENT-COMPLETE:40\r\n"))
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261207", "STATUS:IN-PROCESS",
+                              "PERCENT-COMPLETE:40"}
+            << QByteArrayList{"DTSTART;VALUE=DATE:20270107", "STATUS:NEEDS-ACTION"} << 0;
+        QTest::newRow("the last occurrence")
+            << inCalendar("VTODO", "DTSTART;VALUE=DATE:20261207\r\n"
+                                   "RRULE:FREQ=DAILY;COUNT=1\r\n")
+            << QByteArrayList{} << QByteArrayList{} << 2;
+    }
+    void completeRepeatingTask()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArrayList, removed);
+        QFETCH(QByteArrayList, added);
+        QFETCH(int, status);
+        const QByteArray end = data.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray after = edited<outlook::TaskItem>(data, QStringLiteral("Tasks"),
+                                                           [status](outlook::TaskItem& t) {
+                                                               t.markComplete();
+                                                               QCOMPARE(t.status(), status);
+                                                           });
+        const LineEdit edit = lineEdit(data, after);
+        if (status == 2) {
+            QVERIFY(after.contains("STATUS:COMPLETED"));
+            return;
+        }
+        QCOMPARE(edit.removed, withEnds(removed, end));
+        QCOMPARE(edit.added, withEnds(added, end));
+    }
+
+    void completingAgainKeepsTheDate()
+    {
+        const QByteArray data = inCalendar(
+            "VTODO", "STATUS:COMPLETED\r\nCOMPLETED:20261201T100000Z\r\nPERCENT-COMPLETE:100\r\n");
+        const QByteArray after = edited<outlook::TaskItem>(
+            data, QStringLiteral("Tasks"), [](outlook::TaskItem& t) { t.markComplete(); });
+        QCOMPARE(after, data);
     }
 
     // End is the moment an event is over: for an all-day event the start of

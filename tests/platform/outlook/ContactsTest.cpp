@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <KContacts/VCardConverter>
+#include <algorithm>
 
 namespace {
 
@@ -15,10 +16,20 @@ std::shared_ptr<outlook::ContactItem> onlyContact(outlook::PimStore& pim)
     return std::dynamic_pointer_cast<outlook::ContactItem>(items.item(1));
 }
 
-std::shared_ptr<outlook::ContactItem> parse(const QByteArray& body)
+std::shared_ptr<outlook::ContactItem> parse(const QByteArray& body,
+                                            const QByteArray& version = "3.0")
 {
-    return outlook::ContactItem::fromData(nullptr, "BEGIN:VCARD\r\nVERSION:3.0\r\n" + body +
-                                                       "END:VCARD\r\n");
+    return outlook::ContactItem::fromData(nullptr, "BEGIN:VCARD\r\nVERSION:" + version + "\r\n" +
+                                                       body + "END:VCARD\r\n");
+}
+
+// The physical line of data that starts with prefix; empty when none does.
+QByteArray lineStarting(const QByteArray& data, const QByteArray& prefix)
+{
+    for (const QByteArray& line : data.split('\n'))
+        if (line.startsWith(prefix))
+            return line.endsWith('\r') ? line.chopped(1) : line;
+    return {};
 }
 
 QList<QByteArray> physicalLines(const QByteArray& data)
@@ -28,6 +39,69 @@ QList<QByteArray> physicalLines(const QByteArray& data)
         if (l.endsWith('\r'))
             l.chop(1);
     return lines;
+}
+
+// The first physical line of before that after lacks (byte for byte, in
+// order), skipping the lines called by a name in changed with their folded
+// and soft-broken continuations; empty when every other line is there.
+QByteArray firstLostLine(const QByteArray& before, const QByteArray& after,
+                         const QList<QByteArray>& changed)
+{
+    const QList<QByteArray> afterLines = physicalLines(after);
+    qsizetype at = 0;
+    bool skipping = false, softBreak = false;
+    for (const QByteArray& line : physicalLines(before)) {
+        const bool continuation = softBreak || line.startsWith(' ') || line.startsWith('\t');
+        softBreak = line.endsWith('=') && (continuation || line.toUpper().contains("QUOTED-P"));
+        if (!continuation) {
+            const QByteArray name = line.left(line.indexOf(':')).split(';').first().toUpper();
+            skipping = changed.contains(name.mid(name.lastIndexOf('.') + 1));
+        }
+        if (skipping || line.isEmpty())
+            continue;
+        const qsizetype found = afterLines.indexOf(line, at);
+        if (found < 0)
+            return line;
+        at = found + 1;
+    }
+    return {};
+}
+
+const QStringList& shownProperties()
+{
+    static const QStringList names = [] {
+        QStringList list = outlook::ContactItem::telephoneProperties();
+        for (const char* n : {"Email1Address", "Email2Address", "Email3Address", "FileAs",
+                              "FullName", "CompanyName", "JobTitle", "WebPage", "BusinessAddress",
+                              "HomeAddress", "OtherAddress", "MailingAddress", "Body"})
+            list.append(QLatin1String(n));
+        return list;
+    }();
+    return names;
+}
+
+// Writes the file back as a KContacts-based program does after reading it.
+void rewriteWithKContacts(const QString& path)
+{
+    KContacts::VCardConverter converter;
+    const QByteArray rewritten = converter.createVCard(
+        converter.parseVCard(StoreFixture::read(path)), KContacts::VCardConverter::v3_0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(rewritten);
+}
+
+QHash<QString, QString> telephones(const outlook::ContactItem& contact)
+{
+    QHash<QString, QString> numbers;
+    for (const QString& name : outlook::ContactItem::telephoneProperties())
+        numbers.insert(name, contact.telephone(name));
+    return numbers;
+}
+
+QStringList boxesOf(const outlook::ContactItem& contact)
+{
+    return {contact.emailAddress(1), contact.emailAddress(2), contact.emailAddress(3)};
 }
 
 } // namespace
@@ -105,6 +179,24 @@ private slots:
                                        << "+1-555-555-0112";
         QTest::newRow("4.0 no primary") << v40 << "PrimaryTelephoneNumber"
                                         << "";
+        // 2.1 without a charset: Windows-1252 unless the bytes are valid UTF-8.
+        const QString legacy = QStringLiteral("contact-v21-legacy.vcf");
+        QTest::newRow("2.1 raw Windows-1252")
+            << legacy << "FullName" << QStringLiteral("Jürgen Müller");
+        QTest::newRow("2.1 QP Windows-1252")
+            << legacy << "FileAs" << QStringLiteral("Müller, Jürgen");
+        QTest::newRow("2.1 euro sign is not Latin-1")
+            << legacy << "Body" << QStringLiteral("Preis 5 €, Lieferung frei");
+        QTest::newRow("2.1 valid UTF-8 stays UTF-8")
+            << legacy << "JobTitle" << QStringLiteral("Geschäftsführer");
+        QTest::newRow("2.1 structured Windows-1252")
+            << legacy << "BusinessAddress" << QStringLiteral("Straße 1\nKöln, 50667\nDeutschland");
+        QTest::newRow("QP soft break before a blank") << legacy << "CompanyName"
+                                                      << "Alpha Beta Corp";
+        const QString bom = QStringLiteral("contact-bom.vcf");
+        QTest::newRow("byte-order mark") << bom << "FullName" << QStringLiteral("Ingrid Nyård");
+        QTest::newRow("byte-order mark, e-mail") << bom << "Email1Address"
+                                                 << "ingrid@example.no";
     }
     void readsFixture()
     {
@@ -168,6 +260,145 @@ private slots:
         QCOMPARE(contact->telephone(QStringLiteral("CallbackTelephoneNumber")), "+1 999 0001");
     }
 
+    // Editing one box of a card another program wrote changes that line only:
+    // the rest stays byte for byte and reads back as before, and the parts of
+    // the changed line that the box does not show keep their text.
+    void editingOneBoxKeepsTheRest_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line");       // the name of the line that changes
+        QTest::addColumn<QStringList>("written");   // its parts as written
+        QTest::addColumn<QStringList>("alsoShown"); // other properties that show that line
+        QTest::newRow("company keeps the department")
+            << "CompanyName"
+            << "Alpha Beta GmbH" << QByteArray("ORG")
+            << QStringList{"Alpha Beta GmbH", QStringLiteral("Einkäufer")} << QStringList();
+        // The only address is the mailing address too.
+        QTest::newRow("street keeps city and postal code")
+            << "BusinessAddress" << QStringLiteral("Ring 2\nKöln, 50667\nDeutschland")
+            << QByteArray("ADR")
+            << QStringList{"", "", "Ring 2", QStringLiteral("Köln"), "", "50667", "Deutschland"}
+            << QStringList{"MailingAddress"};
+        QTest::newRow("job title")
+            << "JobTitle"
+            << "Prokurist" << QByteArray("TITLE") << QStringList{"Prokurist"} << QStringList();
+    }
+    void editingOneBoxKeepsTheRest()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, alsoShown);
+        StoreFixture fx;
+        const QString path = fx.copyFixture(QStringLiteral("contact-v21-legacy.vcf"));
+        const QByteArray before = StoreFixture::read(path);
+        QHash<QString, QString> expected;
+        {
+            outlook::PimStore pim(fx.root);
+            const auto contact = onlyContact(pim);
+            QVERIFY(contact);
+            for (const QString& name : shownProperties())
+                expected.insert(name, contact->property(name));
+            contact->setProperty(property, value);
+            contact->save();
+        }
+        for (const QString& name : alsoShown + QStringList{property})
+            expected.insert(name, value);
+        const QByteArray after = StoreFixture::read(path);
+        QCOMPARE(firstLostLine(before, after, {line}), QByteArray());
+
+        outlook::PimStore pim(fx.root);
+        const auto contact = onlyContact(pim);
+        QVERIFY(contact);
+        for (const QString& name : shownProperties())
+            QCOMPARE(contact->property(name), expected.value(name));
+        const int at = contact->vcard().indexOf(QString::fromLatin1(line));
+        QVERIFY(at >= 0);
+        QCOMPARE(outlook::VCard::components(contact->vcard().lines().at(at).value), written);
+    }
+
+    // A changed line is written by the rules of the card's version: 2.1
+    // escapes only a semicolon inside a field (its readers show any other
+    // backslash), the later versions escape commas, semicolons and breaks.
+    void changedLineFollowsItsVersion_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("written");
+        const QString company = QStringLiteral("Smith, Jones & Co");
+        QTest::newRow("2.1 comma")
+            << QByteArray("2.1") << "CompanyName" << company << QByteArray("ORG:Smith, Jones & Co");
+        QTest::newRow("3.0 comma") << QByteArray("3.0") << "CompanyName" << company
+                                   << QByteArray("ORG:Smith\\, Jones & Co");
+        QTest::newRow("4.0 comma") << QByteArray("4.0") << "CompanyName" << company
+                                   << QByteArray("ORG:Smith\\, Jones & Co");
+        QTest::newRow("2.1 semicolon inside a field") << QByteArray("2.1") << "CompanyName"
+                                                      << "R;D Ltd" << QByteArray("ORG:R\\;D Ltd");
+        const QString address = QStringLiteral("Unit 4, Hof 2\nBonn, 53111\nGermany");
+        QTest::newRow("2.1 address")
+            << QByteArray("2.1") << "BusinessAddress" << address
+            << QByteArray("ADR;TYPE=WORK:;;Unit 4, Hof 2;Bonn;;53111;Germany");
+        QTest::newRow("3.0 address")
+            << QByteArray("3.0") << "BusinessAddress" << address
+            << QByteArray("ADR;TYPE=WORK:;;Unit 4\\, Hof 2;Bonn;;53111;Germany");
+        const QString note = QStringLiteral("a, b; c\\d\ne");
+        QTest::newRow("2.1 note") << QByteArray("2.1") << "Body" << note
+                                  << QByteArray("NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+                                                "a, b; c\\d=0D=0Ae");
+        QTest::newRow("3.0 note") << QByteArray("3.0") << "Body" << note
+                                  << QByteArray("NOTE:a\\, b\\; c\\\\d\\ne");
+    }
+    void changedLineFollowsItsVersion()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, written);
+        const auto contact = parse("FN:x\r\n", version);
+        QVERIFY(contact);
+        contact->setProperty(property, value);
+        const QByteArray data = contact->vcard().serialize();
+        QCOMPARE(lineStarting(data, written.left(3)), written);
+        const auto reread = outlook::ContactItem::fromData(nullptr, data);
+        QVERIFY(reread);
+        QCOMPARE(reread->property(property), value);
+    }
+
+    // Other programs find each part of a written address in its own field.
+    void addressFieldsReadByOthers_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("fields"); // street, city, region, postal code, country
+        for (const QByteArray& version : {QByteArray("2.1"), QByteArray("3.0")}) {
+            QTest::addRow("%s region and code", version.constData())
+                << version << "1 Main St, Suite 5\nSpringfield, IL 62701\nUSA"
+                << QStringList{"1 Main St, Suite 5", "Springfield", "IL", "62701", "USA"};
+            QTest::addRow("%s code without region", version.constData())
+                << version << QStringLiteral("Straße 1\nKöln, 50667\nDeutschland")
+                << QStringList{QStringLiteral("Straße 1"), QStringLiteral("Köln"), "", "50667",
+                               "Deutschland"};
+        }
+    }
+    void addressFieldsReadByOthers()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QString, text);
+        QFETCH(QStringList, fields);
+        const auto contact = parse("FN:x\r\n", version);
+        QVERIFY(contact);
+        contact->setBusinessAddress(text);
+        const KContacts::Addressee read =
+            KContacts::VCardConverter().parseVCard(contact->vcard().serialize());
+        const KContacts::Address a = read.address(KContacts::Address::Work);
+        QCOMPARE((QStringList{a.street(), a.locality(), a.region(), a.postalCode(), a.country()}),
+                 fields);
+        QCOMPARE(contact->businessAddress(), text);
+    }
+
     // vCard 2.1 cannot escape a line break, so a changed note goes out in quoted-printable.
     void bodyWithLineBreaks_data() { untouchedLinesSurviveSave_data(); }
     void bodyWithLineBreaks()
@@ -228,27 +459,151 @@ private slots:
         }
     }
 
+    // Each of the seventeen keeps its own number when any other is cleared.
+    void allSeventeenOnOneContact_data() { telephoneRole_data(); }
     void allSeventeenOnOneContact()
     {
+        QFETCH(QString, property);
         StoreFixture fx;
         const QStringList names = outlook::ContactItem::telephoneProperties();
+        QHash<QString, QString> expected;
+        QString path;
         {
             outlook::PimStore pim(fx.root);
             const auto contact = StoreFixture::contacts(pim)->createContact();
-            for (int i = 0; i < names.size(); ++i)
-                contact->setTelephone(
-                    names.at(i), QStringLiteral("+1 555 01%1").arg(i, 2, 10, QLatin1Char('0')));
+            for (int i = 0; i < names.size(); ++i) {
+                expected.insert(names.at(i),
+                                QStringLiteral("+1 555 01%1").arg(i, 2, 10, QLatin1Char('0')));
+                contact->setTelephone(names.at(i), expected.value(names.at(i)));
+            }
+            contact->save();
+            path = contact->filePath();
+        }
+        {
+            outlook::PimStore pim(fx.root);
+            const auto contact = onlyContact(pim);
+            QVERIFY(contact);
+            QCOMPARE(telephones(*contact), expected);
+            contact->setTelephone(property, QString());
+            expected[property].clear();
+            QCOMPARE(telephones(*contact), expected);
             contact->save();
         }
-        outlook::PimStore pim(fx.root);
-        const auto contact = onlyContact(pim);
+        for (int pass = 0; pass < 2; ++pass) {
+            outlook::PimStore pim(fx.root);
+            const auto contact = onlyContact(pim);
+            QVERIFY(contact);
+            QCOMPARE(telephones(*contact), expected);
+            rewriteWithKContacts(path);
+        }
+    }
+
+    // Clearing a number on a card another program wrote, with two numbers of
+    // several types, moves no other number into the emptied box.
+    void clearingANumberMovesNoOther_data()
+    {
+        QTest::addColumn<QString>("property");
+        for (const char* name :
+             {"BusinessTelephoneNumber", "Business2TelephoneNumber", "HomeTelephoneNumber",
+              "Home2TelephoneNumber", "MobileTelephoneNumber", "BusinessFaxNumber",
+              "OtherFaxNumber", "PagerNumber", "OtherTelephoneNumber"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void clearingANumberMovesNoOther()
+    {
+        QFETCH(QString, property);
+        StoreFixture fx;
+        const QString path = fx.copyFixture(QStringLiteral("contact-v30-many.vcf"));
+        const QByteArray before = StoreFixture::read(path);
+        QHash<QString, QString> expected;
+        {
+            outlook::PimStore pim(fx.root);
+            const auto contact = onlyContact(pim);
+            QVERIFY(contact);
+            expected = telephones(*contact);
+            QVERIFY(!expected.value(property).isEmpty());
+            contact->setTelephone(property, QString());
+            expected[property].clear();
+            QCOMPARE(telephones(*contact), expected);
+            contact->save();
+        }
+        // The cleared number goes, and at most one other is marked to keep its role.
+        const QList<QByteArray> afterLines = physicalLines(StoreFixture::read(path));
+        QList<QByteArray> lost;
+        for (const QByteArray& line : physicalLines(before))
+            if (!afterLines.contains(line))
+                lost.append(line);
+        QVERIFY2(lost.size() <= 2 &&
+                     std::all_of(lost.cbegin(), lost.cend(),
+                                 [](const QByteArray& l) { return l.startsWith("TEL"); }),
+                 lost.join(" | ").constData());
+        for (int pass = 0; pass < 2; ++pass) {
+            outlook::PimStore pim(fx.root);
+            const auto contact = onlyContact(pim);
+            QVERIFY(contact);
+            QCOMPARE(telephones(*contact), expected);
+            rewriteWithKContacts(path);
+        }
+    }
+
+    // E-mail 1 to 3 are boxes: an address stays in the box it was typed
+    // into, whatever happens to the others.
+    void emailBoxes_data()
+    {
+        QTest::addColumn<QByteArray>("lines");    // the addresses as another program wrote them
+        QTest::addColumn<QStringList>("changes"); // "n=address", in order
+        QTest::addColumn<QStringList>("boxes");   // E-mail 1 to 3 afterwards
+        const QByteArray one = "EMAIL;TYPE=INTERNET:a@example.com\r\n";
+        const QByteArray three = one + "EMAIL;TYPE=INTERNET:b@example.com\r\n"
+                                       "EMAIL;TYPE=INTERNET:c@example.com\r\n";
+        QTest::newRow("third on a card with one")
+            << one << QStringList{"3=c@example.com"}
+            << QStringList{"a@example.com", "", "c@example.com"};
+        QTest::newRow("third, then second")
+            << one << QStringList{"3=c@example.com", "2=b@example.com"}
+            << QStringList{"a@example.com", "b@example.com", "c@example.com"};
+        QTest::newRow("clearing the second keeps the third")
+            << three << QStringList{"2="} << QStringList{"a@example.com", "", "c@example.com"};
+        QTest::newRow("clearing the first")
+            << three << QStringList{"1="} << QStringList{"", "b@example.com", "c@example.com"};
+        QTest::newRow("cleared box filled again")
+            << three << QStringList{"2=", "2=x@example.com"}
+            << QStringList{"a@example.com", "x@example.com", "c@example.com"};
+        QTest::newRow("changed after a clear") << three << QStringList{"2=", "3=z@example.com"}
+                                               << QStringList{"a@example.com", "", "z@example.com"};
+        // As the new-contact window fills a contact: all three boxes in turn.
+        QTest::newRow("new contact with the third only")
+            << QByteArray() << QStringList{"1=", "2=", "3=c@example.com"}
+            << QStringList{"", "", "c@example.com"};
+        QTest::newRow("a fourth address fills no cleared box")
+            << three + "EMAIL;TYPE=INTERNET:d@example.com\r\n"
+            << QStringList{"2="} << QStringList{"a@example.com", "", "c@example.com"};
+    }
+    void emailBoxes()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, boxes);
+        const auto contact = parse("FN:x\r\n" + lines);
         QVERIFY(contact);
-        for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(contact->telephone(names.at(i)),
-                     QStringLiteral("+1 555 01%1").arg(i, 2, 10, QLatin1Char('0')));
-        contact->setTelephone(QStringLiteral("BusinessTelephoneNumber"), QString());
-        QCOMPARE(contact->telephone(QStringLiteral("BusinessTelephoneNumber")), QString());
-        QCOMPARE(contact->telephone(QStringLiteral("Business2TelephoneNumber")), "+1 555 0103");
+        for (const QString& change : changes)
+            contact->setEmailAddress(change.left(1).toInt(), change.mid(2));
+        QCOMPARE(boxesOf(*contact), boxes);
+        const QByteArray written = contact->vcard().serialize();
+        const auto reread = outlook::ContactItem::fromData(nullptr, written);
+        QVERIFY(reread);
+        QCOMPARE(boxesOf(*reread), boxes);
+
+        // Other programs get the addresses in box order, and keep the boxes.
+        QStringList filled = boxes;
+        filled.removeAll(QString());
+        KContacts::VCardConverter converter;
+        const KContacts::Addressee other = converter.parseVCard(written);
+        QCOMPARE(other.emails().mid(0, filled.size()), filled);
+        const auto rewritten = outlook::ContactItem::fromData(
+            nullptr, converter.createVCard(other, KContacts::VCardConverter::v3_0));
+        QVERIFY(rewritten);
+        QCOMPARE(boxesOf(*rewritten), boxes);
     }
 
     void fileAs_data()

@@ -89,6 +89,40 @@ private slots:
         QCOMPARE(subjects, expected);
     }
 
+    // A weekly standup (Mondays, one week skipped, one moved to Wednesday)
+    // starts at each of its occurrences, not only at its first.
+    void repeatingEventByOccurrence_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("matches");
+        const auto day = [](const char* date) {
+            return QStringLiteral("[Start] >= \"%1 12:00 AM\" and [Start] <= \"%1 11:59 PM\"")
+                .arg(QLatin1String(date));
+        };
+        QTest::newRow("first Monday") << day("12/7/2026") << true;
+        QTest::newRow("a Monday months later") << day("3/1/2027") << true;
+        QTest::newRow("a Tuesday") << day("3/2/2027") << false;
+        QTest::newRow("the skipped Monday") << day("12/21/2026") << false;
+        QTest::newRow("where a Monday moved to") << day("12/16/2026") << true;
+        QTest::newRow("where it moved from") << day("12/14/2026") << false;
+        QTest::newRow("from a day years on") << R"([Start] >= "6/4/2030 12:00 AM")" << true;
+        QTest::newRow("before the series") << R"([Start] <= "12/6/2026 11:59 PM")" << false;
+        QTest::newRow("at the minute") << R"([Start] = "1/4/2027 9:30 AM")" << true;
+    }
+    void repeatingEventByOccurrence()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, matches);
+        StoreFixture fx;
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/event-standup.ics"),
+                            fx.root + QStringLiteral("/Personal Folders/Calendar/standup.ics")));
+        outlook::PimStore pim(fx.root);
+        const outlook::Items items =
+            pim.folders(QStringLiteral("Personal Folders"))->folders("Calendar")->items();
+        QCOMPARE(items.count(), 1);
+        QCOMPARE(items.restrict(filter).count(), matches ? 1 : 0);
+    }
+
     void unknownFilterIsAnError_data()
     {
         QTest::addColumn<QString>("filter");

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <functional>
 
 using namespace richtext;
@@ -63,12 +65,33 @@ QString alignmentName(const QTextBlockFormat& format)
     return "left";
 }
 
-// One line per block: its alignment, then its text in runs of equal format.
+// A paragraph's indents, spacing and tab stops in twips, as RTF gives them.
+QString layoutName(const QTextBlockFormat& format)
+{
+    QString out;
+    const auto length = [&](const char* name, QTextFormat::Property property) {
+        if (format.hasProperty(property))
+            out += QString(" %1=%2").arg(name).arg(lengthToTwips(format.doubleProperty(property)));
+    };
+    length("li", QTextFormat::BlockLeftMargin);
+    length("ri", QTextFormat::BlockRightMargin);
+    length("fi", QTextFormat::TextIndent);
+    length("sb", QTextFormat::BlockTopMargin);
+    length("sa", QTextFormat::BlockBottomMargin);
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        static const char* const kinds[] = {"left", "right", "center", "decimal"};
+        out += QString(" tab=%1%2").arg(lengthToTwips(tab.position)).arg(kinds[tab.type]);
+    }
+    return out;
+}
+
+// One line per block: its alignment and layout, then its text in runs of
+// equal format.
 QStringList runs(const QTextDocument& doc)
 {
     QStringList lines;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        QString line = alignmentName(block.blockFormat()) + ":";
+        QString line = alignmentName(block.blockFormat()) + layoutName(block.blockFormat()) + ":";
         QString lastFormat;
         bool first = true;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -128,6 +151,10 @@ private slots:
     void roundTrip();
     void roundTripOfEmptyDocument();
     void wordProcessorSample();
+    void paragraphLayout();
+    void pictures_data();
+    void pictures();
+    void pictureMadeHereIsWrittenAsPng();
     void text_data();
     void text();
     void scannerMatchesReaderOnSamples();
@@ -215,6 +242,24 @@ void RtfTest::roundTrip_data()
         c.insertText("justified");
         c.insertBlock(QTextBlockFormat());
     });
+    QTest::newRow("indents, spacing and tab stops") << Build([](QTextCursor& c) {
+        QTextBlockFormat b;
+        b.setLeftMargin(twipsToLength(720));
+        b.setTextIndent(twipsToLength(-360));
+        b.setTopMargin(twipsToLength(120));
+        b.setBottomMargin(twipsToLength(240));
+        b.setTabPositions({QTextOption::Tab(twipsToLength(1440), QTextOption::LeftTab),
+                           QTextOption::Tab(twipsToLength(5760), QTextOption::RightTab)});
+        c.setBlockFormat(b);
+        c.insertText("hanging\tindent");
+        c.insertBlock(QTextBlockFormat());
+        c.insertText("plain");
+        QTextBlockFormat right;
+        right.setRightMargin(twipsToLength(1000));
+        right.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(right);
+        c.insertText("narrow");
+    });
     QTest::newRow("tabs and line breaks") << Build([](QTextCursor& c) {
         c.insertText(QString("a\tb") + QChar(QChar::LineSeparator) + "\tc\t");
     });
@@ -272,17 +317,19 @@ void RtfTest::wordProcessorSample()
     QTextDocument doc;
     readRtf(rtf, &doc);
     const QStringList expected{
-        "center:[font=Arial,size=16,bold]Meeting with Sm\u00f6rg\u00e5s AB",
-        "left:[font=Arial,size=10]Attendees: [font=Arial,size=10,fg=#ff0000]J\u00fcrgen"
+        "center sa=200:[font=Arial,size=16,bold]Meeting with Sm\u00f6rg\u00e5s AB",
+        "left sa=200:[font=Arial,size=10]Attendees: [font=Arial,size=10,fg=#ff0000]J\u00fcrgen"
         "[font=Arial,size=10], [font=Arial,size=10,italic]Ana\u00efs[font=Arial,size=10] and "
         "[font=Arial,size=10,underline]Z\u00ebe[font=Arial,size=10].",
-        "left:[font=Arial,size=10]Price: \u20ac 1,200 \u2014 [font=Arial,size=10,bg=#ffff00]urgent"
+        "left sa=200:[font=Arial,size=10]Price: \u20ac 1,200 \u2014 "
+        "[font=Arial,size=10,bg=#ffff00]urgent"
         "[font=Arial,size=10]\tdue \u201cFriday\u201d.",
-        "left:[font=Arial Cyr,size=10]\u041f\u0440\u0438\u0432\u0435\u0442"
+        "left sa=200:[font=Arial Cyr,size=10]\u041f\u0440\u0438\u0432\u0435\u0442"
         "[font=Arial,size=10] and \u20ac\u2122 and \u5efa done",
-        "left:[font=Arial,size=10]See the [font=Arial,size=10,underline,fg=#0000ff]web site"
+        "left sa=200:[font=Arial,size=10]\uFFFCSee the "
+        "[font=Arial,size=10,underline,fg=#0000ff]web site"
         "[font=Arial,size=10] for details.",
-        "left:[font=Arial,size=10]Bookmarked text with words and "
+        "left sa=200:[font=Arial,size=10]Bookmarked text with words and "
         "[font=Arial,size=10,protected]locked[font=Arial,size=10] words.\u2028Second line",
         "right:[font=Times New Roman,size=12]Right aligned "
         "[font=Times New Roman,size=12,strike]struck",
@@ -297,6 +344,116 @@ void RtfTest::wordProcessorSample()
     QTextDocument again;
     readRtf(writeRtf(&doc), &again);
     QCOMPARE(runs(again), expected);
+}
+
+// Indents, spacing and tab stops as word processors write them: they hold
+// from \pard across paragraph marks, and survive being written again.
+void RtfTest::paragraphLayout()
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+        "\\pard\\li720\\fi-360\\sb120\\sa240\\tx1440\\tqr\\tx5760\\tqdec\\tx7200\\f0 "
+        "Hanging\\tab one\\par\r\nStill\\par\r\n"
+        "\\pard\\qc\\ri1000 Centred\\par\r\n\\pard Plain\\par\r\n}";
+    const QString hanging = "left li=720 fi=-360 sb=120 sa=240 tab=1440left tab=5760right "
+                            "tab=7200decimal:[font=Arial]";
+    const QStringList expected{hanging + "Hanging\tone", hanging + "Still",
+                               "center ri=1000:[font=Arial]Centred", "left:[font=Arial]Plain",
+                               "left:"};
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    QCOMPARE(runs(doc), expected);
+    QTextDocument again;
+    readRtf(writeRtf(&doc), &again);
+    QCOMPARE(runs(again), expected);
+}
+
+// Pictures as word processors write them: PNG and JPEG are shown, other
+// kinds are kept as a placeholder; every one is written back as it came.
+void RtfTest::pictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("after"); // what follows the picture's group
+    QTest::addColumn<QSize>("pixels");     // the decoded picture; empty: not shown
+    QTest::addColumn<QSizeF>("shown");     // its size in the text
+    QTest::newRow("png in a shape, with a metafile twin")
+        << "picture-png.rtf" << QByteArray("}{\\nonshppict") << QSize(2, 1) << QSizeF(2, 1);
+    QTest::newRow("jpeg") << "picture-jpeg.rtf" << QByteArray(" after") << QSize(2, 2)
+                          << QSizeF(40, 30);
+    QTest::newRow("png as \\bin data")
+        << "picture-bin.rtf" << QByteArray(" after") << QSize(2, 1) << QSizeF(10, 5);
+    QTest::newRow("enhanced metafile kept")
+        << "picture-emf.rtf" << QByteArray(" after") << QSize() << QSizeF(96, 48);
+}
+
+void RtfTest::pictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, after);
+    QFETCH(QSize, pixels);
+    QFETCH(QSizeF, shown);
+    const QByteArray rtf = readData(KESTROVA_TEST_DATA "/richtext/" + file);
+    const int start = rtf.indexOf("{\\pict");
+    const QByteArray group = rtf.mid(start, rtf.indexOf(after, start) - start);
+
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    const QString text = doc.toPlainText();
+    QCOMPARE(text.count(QChar::ObjectReplacementCharacter), 1);
+    QCOMPARE(rtfToText(rtf), expectedText(doc));
+    QTextCursor at(&doc);
+    at.setPosition(text.indexOf(QChar::ObjectReplacementCharacter) + 1);
+    const QTextImageFormat format = at.charFormat().toImageFormat();
+    QVERIFY(format.isValid());
+    QCOMPARE(QSizeF(format.width(), format.height()), shown);
+    const QImage image =
+        doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QVERIFY(!image.isNull());
+    if (pixels.isValid()) {
+        QCOMPARE(image.size(), pixels);
+        QVERIFY(image.pixelColor(0, 0).red() > 200 || image.pixelColor(0, 0).green() > 200);
+    }
+
+    // Written again, after an edit elsewhere, the picture is the same bytes.
+    QTextCursor(&doc).insertText("edited ");
+    const QByteArray written = writeRtf(&doc);
+    QVERIFY2(written.contains(group), written.constData());
+    QTextDocument again;
+    readRtf(written, &again);
+    QCOMPARE(again.toPlainText(), QString("edited ") + text);
+}
+
+// A picture pasted or dropped into a note has no RTF yet: it is written as
+// PNG at its size in the text.
+void RtfTest::pictureMadeHereIsWrittenAsPng()
+{
+    QTextDocument doc;
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    doc.addResource(QTextDocument::ImageResource, QUrl("made:1"), image);
+    QTextCursor cursor(&doc);
+    cursor.insertText("a");
+    QTextImageFormat format;
+    format.setName("made:1");
+    format.setWidth(30);
+    format.setHeight(20);
+    cursor.insertImage(format);
+    const QByteArray rtf = writeRtf(&doc);
+    QVERIFY2(rtf.contains("{\\pict\\pngblip\\picw3\\pich2\\picwgoal450\\pichgoal300"),
+             rtf.constData());
+
+    QTextDocument read;
+    readRtf(rtf, &read);
+    QCOMPARE(read.toPlainText(), QString("a") + QChar(QChar::ObjectReplacementCharacter));
+    QTextCursor at(&read);
+    at.movePosition(QTextCursor::End);
+    const QTextImageFormat back = at.charFormat().toImageFormat();
+    QCOMPARE(QSizeF(back.width(), back.height()), QSizeF(30, 20));
+    const QImage decoded =
+        read.resource(QTextDocument::ImageResource, QUrl(back.name())).value<QImage>();
+    QCOMPARE(decoded.size(), QSize(3, 2));
+    QCOMPARE(decoded.pixelColor(1, 1), QColor(Qt::blue));
+    QCOMPARE(writeRtf(&read), rtf);
 }
 
 void RtfTest::text_data()

@@ -19,15 +19,15 @@ const QStringList addressProperties{QStringLiteral("BusinessAddress"),
                                     QStringLiteral("MailingAddress")};
 
 // The order changes are written in. The full name comes before "File As",
-// which it derives; e-mail addresses go from the last, because clearing one
-// moves the later ones up; the mailing address is whichever of the others
-// is marked, so it follows them.
+// which it derives; the mailing address is whichever of the others is
+// marked, so it follows them. E-mail boxes and phone numbers keep their
+// places whatever the order.
 QStringList applyOrder()
 {
     QStringList order{QStringLiteral("FullName"),      QStringLiteral("FileAs"),
                       QStringLiteral("CompanyName"),   QStringLiteral("JobTitle"),
-                      QStringLiteral("WebPage"),       QStringLiteral("Email3Address"),
-                      QStringLiteral("Email2Address"), QStringLiteral("Email1Address")};
+                      QStringLiteral("WebPage"),       QStringLiteral("Email1Address"),
+                      QStringLiteral("Email2Address"), QStringLiteral("Email3Address")};
     order += addressProperties;
     order += outlook::ContactItem::telephoneProperties();
     order.append(QStringLiteral("Body"));

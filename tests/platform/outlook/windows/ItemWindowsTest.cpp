@@ -208,6 +208,10 @@ private slots:
         QTest::newRow("Yes saves") << true << "Yes" << true << "Send the revised proposal";
         QTest::newRow("No discards") << true << "No" << true << "Send the proposal";
         QTest::newRow("Cancel stays") << true << "Cancel" << false << "Send the proposal";
+        QTest::newRow("Esc in the question stays")
+            << true << ScriptedDialogs::PressEscape << false << "Send the proposal";
+        QTest::newRow("its close box stays")
+            << true << ScriptedDialogs::CloseWindow << false << "Send the proposal";
     }
     void closingAsksAboutUnsavedChanges()
     {
@@ -278,15 +282,19 @@ private slots:
             f.item<outlook::TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
         typeInto(child<QLineEdit>(w, "Subject"), QStringLiteral("Changed, then deleted"));
 
-        f.dialogs->expectMessageBox(QStringLiteral("No"));
-        w->deleteAction()->trigger();
-        QVERIFY(QFile::exists(path));
-        QVERIFY(w->isVisible());
+        // Nothing but Yes deletes: not No, not Esc, not the close box.
+        for (const QString& answer :
+             {QStringLiteral("No"), ScriptedDialogs::PressEscape, ScriptedDialogs::CloseWindow}) {
+            f.dialogs->expectMessageBox(answer);
+            w->deleteAction()->trigger();
+            QVERIFY2(QFile::exists(path), qPrintable(answer));
+            QVERIFY(w->isVisible());
+        }
 
         // Deleting a changed item does not ask about saving the change.
         f.dialogs->expectMessageBox(QStringLiteral("Yes"));
         w->deleteAction()->trigger();
-        QCOMPARE(f.dialogs->messageBoxes().size(), 2);
+        QCOMPARE(f.dialogs->messageBoxes().size(), 4);
         QVERIFY(
             f.dialogs->messageBoxes().last().message.contains(QLatin1String("Send the proposal")));
         QVERIFY(!QFile::exists(path));
