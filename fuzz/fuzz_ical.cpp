@@ -82,9 +82,12 @@ void edit(outlook::CalendarItem& item, bool check)
             FUZZ_CHECK(task->status() == 3);
         }
         task->setDueDate(start);
+        // A repeating task completes this occurrence and moves on to the
+        // next one; only its last occurrence completes the task.
+        const bool repeating = task->recurs();
         task->markComplete();
         if (check)
-            FUZZ_CHECK(task->status() == 2);
+            FUZZ_CHECK(task->status() == 2 || (repeating && task->dueDate() > start));
     } else if (auto* appointment = dynamic_cast<outlook::AppointmentItem*>(&item)) {
         appointment->setStart(start);
         appointment->setEnd(start.addSecs(90 * 60));
