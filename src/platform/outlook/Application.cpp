@@ -4,7 +4,7 @@
 #include "platform/outlook/CalendarItem.h"
 #include "platform/outlook/ContactItem.h"
 #include "platform/outlook/Folder.h"
-#include "platform/outlook/InspectorRegistry.h"
+#include "platform/outlook/ItemWindowRegistry.h"
 #include "platform/outlook/MailItem.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/OutlookLogging.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/outlook/InspectorRegistry.h"
+#include "platform/outlook/ItemWindowRegistry.h"
 
 #include <QList>
 #include <QMainWindow>

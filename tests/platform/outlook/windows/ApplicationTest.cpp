@@ -2,7 +2,7 @@
 #include "core/Clock.h"
 #include "platform/outlook/AppointmentItem.h"
 #include "platform/outlook/ContactItem.h"
-#include "platform/outlook/InspectorRegistry.h"
+#include "platform/outlook/ItemWindowRegistry.h"
 #include "platform/outlook/MailItem.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/Presenter.h"

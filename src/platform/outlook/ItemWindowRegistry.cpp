@@ -1,4 +1,4 @@
-#include "platform/outlook/InspectorRegistry.h"
+#include "platform/outlook/ItemWindowRegistry.h"
 
 #include <QList>
 
