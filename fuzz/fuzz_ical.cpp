@@ -122,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::init();
     const QByteArray input = fuzz::bytes(data, size);
+    // The same bytes as an exported calendar holding many items.
+    fuzz::checkSharedFile(input, QStringLiteral("Calendar"), QStringLiteral("export.ics"));
+
     outlook::Folder* calendar = fuzz::folder(QStringLiteral("Calendar"));
     const std::shared_ptr<outlook::CalendarItem> item =
         outlook::CalendarItem::fromData(calendar, input);

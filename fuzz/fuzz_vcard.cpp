@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)line.types();
     }
 
+    // The same bytes as an exported address book holding many cards.
+    fuzz::checkSharedFile(input, QStringLiteral("Contacts"), QStringLiteral("export.vcf"));
+
     outlook::Folder* contacts = fuzz::folder(QStringLiteral("Contacts"));
     const std::shared_ptr<outlook::ContactItem> contact =
         outlook::ContactItem::fromData(contacts, input);

@@ -16,6 +16,7 @@
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
 #include "platform/outlook/TaskItem.h"
+#include "platform/outlook/windows/SaveConflicts.h"
 #include "session/OutlookSession.h"
 
 #include <QComboBox>
@@ -248,12 +249,11 @@ void TaskPane::PrintTask()
 void TaskPane::CompleteTask()
 {
     bool done = false;
-    runOnSelected([&done](outlook::TaskItem& task) {
+    runOnSelected([this, &done](outlook::TaskItem& task) {
         task.markComplete();
         // The object model's items are copies: the change reaches the
         // folder (and the refreshed list) only when saved.
-        task.save();
-        done = true;
+        done = saveCheckingOthers(&m_form, task, task.subject()).kind != SaveOutcome::Cancelled;
     });
     if (done)
         m_form.dispatchToolButton(Tool::RefreshTasks);

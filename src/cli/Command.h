@@ -20,6 +20,10 @@ void complain(const QString& text); // standard error, prefixed with the tool's 
 // A text on one line of tab-separated output: tab, line feed, carriage return
 // and backslash written \t, \n, \r and \\.
 QString escaped(const QString& text);
+// The other way, so that printed values can be given back: \t, \n, \r and
+// \\ read as tab, line feed, carriage return and backslash; any other
+// backslash stays as it is.
+QString unescaped(const QString& text);
 
 // Says what was wrong with the command line, then the command's usage, on
 // standard error; answers Usage.
@@ -47,6 +51,8 @@ int demoCommand(const QStringList& arguments);
 int itemsCommand(const QStringList& arguments);
 int notesCommand(const QStringList& arguments);
 int recordsCommand(const QStringList& arguments);
+int setCommand(const QStringList& arguments);
+int showCommand(const QStringList& arguments);
 int tasksCommand(const QStringList& arguments);
 
 } // namespace cli

@@ -18,6 +18,8 @@ const std::vector<Command>& commands()
         {"notes", "Back the notes up into readable files, or restore such a backup", &notesCommand},
         {"records", "Inspect record files (notes file, contacts caches, opportunities files)",
          &recordsCommand},
+        {"set", "Change properties of one item of the PIM store", &setCommand},
+        {"show", "Print the properties of one item of the PIM store", &showCommand},
         {"tasks", "List the tasks the task pane shows, or a contact's tasks", &tasksCommand},
     };
     return list;
@@ -57,6 +59,25 @@ QString escaped(const QString& text)
         default:
             result += c;
         }
+    }
+    return result;
+}
+
+QString unescaped(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (text.at(i) != QLatin1Char('\\') || !QStringLiteral("tnr\\").contains(next)) {
+            result += text.at(i);
+            continue;
+        }
+        ++i;
+        result += next == QLatin1Char('t')   ? QLatin1Char('\t')
+                  : next == QLatin1Char('n') ? QLatin1Char('\n')
+                  : next == QLatin1Char('r') ? QLatin1Char('\r')
+                                             : QLatin1Char('\\');
     }
     return result;
 }

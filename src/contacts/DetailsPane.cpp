@@ -9,6 +9,7 @@
 #include "frame/MainForm.h"
 #include "platform/desktop/Dialling.h"
 #include "platform/outlook/ContactItem.h"
+#include "platform/outlook/windows/SaveConflicts.h"
 #include "session/OutlookSession.h"
 
 #include <QApplication>
@@ -143,6 +144,20 @@ void DetailsPane::ShowContactInfoNow(const std::shared_ptr<outlook::ContactItem>
         qCDebug(lcDetails) << "contact not shown:" << error.what();
     }
     rememberFocusedText();
+}
+
+void DetailsPane::showAsFiled(const std::shared_ptr<outlook::ContactItem>& contact)
+{
+    if (!contact)
+        return;
+    // The values taken at selection are the other program's now too.
+    m_current.fullName = contact->fullName();
+    m_current.jobTitle = contact->jobTitle();
+    m_current.businessAddress = contact->businessAddress();
+    m_current.mailingAddress = contact->mailingAddress();
+    m_current.homeAddress = contact->homeAddress();
+    m_current.otherAddress = contact->otherAddress();
+    ShowContactInfoNow(contact);
 }
 
 void DetailsPane::clearForReload()
@@ -339,7 +354,21 @@ bool DetailsPane::UpdateThisField(QWidget* box, outlook::ContactItem& item)
         // nothing to save either.
         if (!writeBox(box, item) || m_fillIn)
             return true;
-        item.save();
+        const SaveOutcome outcome = saveCheckingOthers(&m_form, item, item.fileAs());
+        switch (outcome.kind) {
+        case SaveOutcome::Saved:
+            return true;
+        case SaveOutcome::Cancelled:
+            return false; // the typed text stays; leaving the box again asks again
+        case SaveOutcome::Reloaded:
+        case SaveOutcome::SavedAsCopy:
+            // The contact shows as its file holds it now; a copy with what was
+            // typed joins the list when it fills again.
+            showAsFiled(outcome.kind == SaveOutcome::Reloaded
+                            ? std::dynamic_pointer_cast<outlook::ContactItem>(outcome.item)
+                            : m_session.openContactItem(m_current.contactKey));
+            return false;
+        }
         return true;
     } catch (const std::exception& error) {
         qCWarning(lcDetails) << "could not write" << box->objectName() << error.what();

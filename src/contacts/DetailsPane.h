@@ -36,6 +36,8 @@ public:
     // The same with the contact's item just opened by the selection, so a
     // large folder is not searched twice for it.
     void ShowContactInfoNow(const std::shared_ptr<outlook::ContactItem>& opened);
+    // Shows contact as its file holds it after another program changed it.
+    void showAsFiled(const std::shared_ptr<outlook::ContactItem>& contact);
 
     // Reads the phone boxes' captions and which number each box shows; on
     // each activation, so the preferences' changes arrive.

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -66,6 +67,11 @@ public:
                                                const QString& title, const QString& text,
                                                QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton) = 0;
+    // A question answered by one of several named choices: the index of the
+    // one taken, or cancelIndex when the window is closed without one (Esc,
+    // the close box), which must be the choice that changes nothing.
+    virtual int choose(QWidget* parent, const QString& title, const QString& text,
+                       const QStringList& choices, int cancelIndex) = 0;
     // An empty name when the person cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,25 @@ QMessageBox::StandardButton QtDialogs::notice(QWidget* parent, QMessageBox::Icon
     const int result = box->exec();
     delete box;
     return QMessageBox::StandardButton(result);
+}
+
+int QtDialogs::choose(QWidget* parent, const QString& title, const QString& text,
+                      const QStringList& choices, int cancelIndex)
+{
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (int i = 0; i < choices.size(); ++i)
+        buttons << box->addButton(choices.at(i), i == cancelIndex ? QMessageBox::RejectRole
+                                                                  : QMessageBox::AcceptRole);
+    if (cancelIndex >= 0 && cancelIndex < buttons.size()) {
+        box->setEscapeButton(buttons.at(cancelIndex));
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons.at(cancelIndex)));
+    }
+    box->exec();
+    const int chosen = box ? int(buttons.indexOf(box->clickedButton())) : -1;
+    delete box;
+    return chosen < 0 ? cancelIndex : chosen;
 }
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir,

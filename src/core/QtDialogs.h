@@ -12,6 +12,8 @@ public:
                                        const QString& title, const QString& text,
                                        QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton) override;
+    int choose(QWidget* parent, const QString& title, const QString& text,
+               const QStringList& choices, int cancelIndex) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -90,6 +90,11 @@ void ScriptedDialogs::expectNotice(QMessageBox::StandardButton button)
     m_noticeAnswers.enqueue(button);
 }
 
+void ScriptedDialogs::expectChoice(const QString& choice)
+{
+    m_choiceAnswers.enqueue(choice);
+}
+
 void ScriptedDialogs::expectOpenFileName(const QString& fileName)
 {
     m_openFileAnswers.enqueue(fileName);
@@ -127,9 +132,9 @@ void ScriptedDialogs::expectBasicColour(const std::optional<QColor>& colour)
 
 int ScriptedDialogs::pendingAnswers() const
 {
-    return int(m_messageBoxAnswers.size() + m_noticeAnswers.size() + m_openFileAnswers.size() +
-               m_saveFileAnswers.size() + m_fontAnswers.size() + m_colourAnswers.size() +
-               m_printerSetupAnswers.size() + m_fontChoiceAnswers.size() +
+    return int(m_messageBoxAnswers.size() + m_noticeAnswers.size() + m_choiceAnswers.size() +
+               m_openFileAnswers.size() + m_saveFileAnswers.size() + m_fontAnswers.size() +
+               m_colourAnswers.size() + m_printerSetupAnswers.size() + m_fontChoiceAnswers.size() +
                m_basicColourAnswers.size());
 }
 
@@ -170,6 +175,24 @@ QMessageBox::StandardButton ScriptedDialogs::notice(QWidget*, QMessageBox::Icon 
         return escapeButton(buttons);
     }
     return m_noticeAnswers.dequeue();
+}
+
+int ScriptedDialogs::choose(QWidget*, const QString& title, const QString& text,
+                            const QStringList& choices, int cancelIndex)
+{
+    m_choices << Choice{title, text, choices};
+    if (m_choiceAnswers.isEmpty()) {
+        unscripted(QStringLiteral("choice \"%1\": \"%2\"").arg(title, text));
+        return cancelIndex;
+    }
+    const QString answer = m_choiceAnswers.dequeue();
+    if (answer == PressEscape || answer == CloseWindow)
+        return cancelIndex;
+    const int chosen = int(choices.indexOf(answer));
+    if (chosen < 0)
+        unscripted(
+            QStringLiteral("choice \"%1\" among %2").arg(answer, choices.join(QLatin1Char('/'))));
+    return chosen < 0 ? cancelIndex : chosen;
 }
 
 QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& dir,

@@ -80,6 +80,7 @@ public:
     // A message box answer is a button's text, PressEscape or CloseWindow.
     void expectMessageBox(const QString& answer, const std::optional<QString>& input = {});
     void expectNotice(QMessageBox::StandardButton button);
+    void expectChoice(const QString& choice);               // PressEscape: closed without a choice
     void expectOpenFileName(const QString& fileName);       // empty: cancelled
     void expectSaveFileName(const QString& fileName);       // empty: cancelled
     void expectFont(const std::optional<QFont>& font);      // nullopt: cancelled
@@ -91,6 +92,13 @@ public:
     // What was asked, in order.
     const QList<MessageBoxRequest>& messageBoxes() const { return m_messageBoxes; }
     const QList<Notice>& notices() const { return m_notices; }
+    struct Choice
+    {
+        QString title;
+        QString text;
+        QStringList choices;
+    };
+    const QList<Choice>& choices() const { return m_choices; }
     const QList<FileRequest>& openFileRequests() const { return m_openFiles; }
     const QList<FileRequest>& saveFileRequests() const { return m_saveFiles; }
     const QList<FontRequest>& fontRequests() const { return m_fonts; }
@@ -104,6 +112,8 @@ public:
     const QStringList& unexpected() const { return m_unexpected; }
 
     MessageBoxAnswer messageBox(QWidget* parent, const MessageBoxRequest& request) override;
+    int choose(QWidget* parent, const QString& title, const QString& text,
+               const QStringList& choices, int cancelIndex) override;
     QMessageBox::StandardButton notice(QWidget* parent, QMessageBox::Icon icon,
                                        const QString& title, const QString& text,
                                        QMessageBox::StandardButtons buttons,
@@ -123,6 +133,8 @@ private:
 
     QQueue<MessageBoxAnswer> m_messageBoxAnswers;
     QQueue<QMessageBox::StandardButton> m_noticeAnswers;
+    QQueue<QString> m_choiceAnswers;
+    QList<Choice> m_choices;
     QQueue<QString> m_openFileAnswers;
     QQueue<QString> m_saveFileAnswers;
     QQueue<std::optional<QFont>> m_fontAnswers;

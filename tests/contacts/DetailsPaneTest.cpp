@@ -94,6 +94,8 @@ private slots:
     void companyRefusal_data();
     void companyRefusal();
     void failedSaveKeepsText();
+    void changedElsewhereAsks_data();
+    void changedElsewhereAsks();
     void fillInModeDoesNotSave();
     void emailKindShowsEveryEntry();
 };
@@ -434,11 +436,61 @@ void DetailsPaneTest::failedSaveKeepsText()
     QCOMPARE(title->text(), QStringLiteral("Chief Buyer"));
     QVERIFY(title->hasFocus());
 
-    // Once the folder is back, leaving the box writes what was typed.
+    // Once the folder is back, leaving the box writes what was typed (the
+    // file went with the folder, so the person is asked first).
     QVERIFY(QDir().mkpath(f.folderDir()));
+    dialogs->expectChoice("Keep Mine");
     f.contList()->setFocus();
     QCOMPARE(dialogs->notices().size(), 1);
     QCOMPARE(f.property("d1", "JobTitle"), QStringLiteral("Chief Buyer"));
+}
+
+void DetailsPaneTest::changedElsewhereAsks_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("inFile"); // the job title in the file afterwards
+    QTest::addColumn<QString>("inBox");
+    QTest::newRow("Esc") << ScriptedDialogs::PressEscape << "Their Title"
+                         << "Chief Buyer";
+    QTest::newRow("reload") << "Reload"
+                            << "Their Title"
+                            << "Their Title";
+    QTest::newRow("keep mine") << "Keep Mine"
+                               << "Chief Buyer"
+                               << "Chief Buyer";
+}
+
+// A sync tool rewrote the contact while it was on screen: an edit in the
+// pane does not write over that unasked.
+void DetailsPaneTest::changedElsewhereAsks()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, inFile);
+    QFETCH(QString, inBox);
+    PaneFixture f;
+    addContacts(f);
+    ScriptedDialogs::Install dialogs;
+    QVERIFY(f.start());
+
+    QFile file(f.fileOf("d1"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray theirs = file.readAll();
+    file.close();
+    QVERIFY(theirs.contains("TITLE:Buyer"));
+    theirs.replace("TITLE:Buyer", "TITLE:Their Title");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(theirs);
+    file.close();
+
+    auto* title = f.find<QLineEdit>("txtJobTitle");
+    title->setFocus();
+    title->setText("Chief Buyer");
+    dialogs->expectChoice(choice);
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(dialogs->choices().size(), 1);
+    QCOMPARE(f.property("d1", "JobTitle"), inFile);
+    QCOMPARE(title->text(), inBox);
+    QCOMPARE(dialogs->notices().size(), 0);
 }
 
 void DetailsPaneTest::fillInModeDoesNotSave()

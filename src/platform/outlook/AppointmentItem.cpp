@@ -45,4 +45,25 @@ void AppointmentItem::setEnd(const QDateTime& end)
     }
 }
 
+bool AppointmentItem::allDayEvent() const
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    return form && form->kind == MomentForm::Date;
+}
+
+QDateTime AppointmentItem::startAsWritten() const
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    return form && m_start.isValid() ? wallTime(m_start, *form) : m_start;
+}
+
+// An end given by DURATION has no line of its own; it is in DTSTART's form.
+QDateTime AppointmentItem::endAsWritten() const
+{
+    std::optional<MomentForm> form = formOf(QStringLiteral("DTEND"));
+    if (!form)
+        form = formOf(QStringLiteral("DTSTART"));
+    return form && m_end.isValid() ? wallTime(m_end, *form) : m_end;
+}
+
 } // namespace outlook

@@ -15,6 +15,14 @@ public:
     QString location() const { return m_location; }
     void setLocation(const QString& location) { setText(QStringLiteral("LOCATION"), location); }
 
+    // Whether the event takes whole days: its DTSTART holds a date.
+    bool allDayEvent() const;
+    // Start and End as the file writes them, to show them to a person as
+    // written: in the TZID's zone, in UTC, or in local time for floating and
+    // all-day times. Invalid when the event has none.
+    QDateTime startAsWritten() const;
+    QDateTime endAsWritten() const;
+
 private:
     friend class CalendarItem;
     using CalendarItem::CalendarItem;

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/ItemFile.h"
 #include "platform/outlook/JournalItem.h"
 #include "platform/outlook/TaskItem.h"
 
@@ -475,6 +476,13 @@ QByteArray CalendarItem::serialize() const
             out += end;
     }
     return out;
+}
+
+QByteArray CalendarItem::partBytes() const
+{
+    const QByteArray whole = serialize();
+    const QList<FilePart> parts = splitParts(whole, FileForm::Calendar);
+    return parts.isEmpty() ? whole : parts.first().bytes(whole);
 }
 
 bool CalendarItem::reload()

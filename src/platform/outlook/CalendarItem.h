@@ -17,7 +17,9 @@ class Incidence;
 
 namespace outlook {
 
-// An item kept as an iCalendar file with one VTODO, VEVENT or VJOURNAL. Values
+// An item kept as a VTODO, VEVENT or VJOURNAL of an iCalendar file (with the
+// moved occurrences that share its UID); a file holding several items gives
+// each the calendar without the others' components. Values
 // are read with KCalendarCore (time zones included); a save changes only the
 // lines of the properties that were set, so everything else in the file, down
 // to parameters and alarms, stays as it was.
@@ -43,6 +45,7 @@ public:
 protected:
     CalendarItem(ItemKind kind, Folder* folder, const QString& uid, QList<VCardLine> lines);
     QByteArray serialize() const override;
+    QByteArray partBytes() const override;
     QString fileExtension() const override { return QStringLiteral("ics"); }
 
     // The first line called name in the item's own component (not in an alarm).

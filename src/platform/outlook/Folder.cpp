@@ -2,6 +2,7 @@
 
 #include "platform/outlook/CalendarItem.h"
 #include "platform/outlook/ContactItem.h"
+#include "platform/outlook/ItemFile.h"
 #include "platform/outlook/ItemFilter.h"
 #include "platform/outlook/MailItem.h"
 #include "platform/outlook/OutlookError.h"
@@ -18,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace outlook {
@@ -77,6 +79,30 @@ QString suffixOf(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// A message is a file to itself; only cards and calendars share files.
+bool holdsOneItem(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) || suffixOf(name) == QLatin1String("eml");
+}
+
+QString fileKey(const QString& name, int position)
+{
+    // The first item of a file has the key a file of one item always had.
+    return hexHash(position == 0 ? QLatin1String("file\n") + name
+                                 : QStringLiteral("file\n%1\n#%2").arg(name).arg(position),
+                   QCryptographicHash::Sha1, 40);
+}
+
+OutlookError changedElsewhere(const QString& path, bool gone)
+{
+    return OutlookError(
+        gone ? QStringLiteral("Another program removed the item from \"%1\" since it was read.")
+                   .arg(path)
+             : QStringLiteral("Another program changed the item in \"%1\" since it was read.")
+                   .arg(path),
+        OutlookError::Reason::ChangedElsewhere);
 }
 
 bool isMaildir(const QString& path)
@@ -200,9 +226,11 @@ Items Folder::items()
     refresh();
     std::vector<std::shared_ptr<Item>> list;
     list.reserve(size_t(m_order.size()));
-    for (const QString& name : std::as_const(m_order))
-        if (const auto& item = m_entries.value(name).item)
-            list.push_back(item);
+    for (const QString& name : std::as_const(m_order)) {
+        const auto entry = m_entries.constFind(name);
+        if (entry != m_entries.cend())
+            list.insert(list.end(), entry->items.begin(), entry->items.end());
+    }
     return Items(std::move(list));
 }
 
@@ -288,38 +316,36 @@ void Folder::refresh()
                 m_entries.remove(name);
             } else {
                 qCWarning(lcOutlook) << "Cannot read" << filePath << file.errorString();
-                m_entries.insert(name, {stamp.modified, stamp.size, nullptr});
+                m_entries.insert(name, {stamp.modified, stamp.size, {}});
             }
             changed = true;
             continue;
         }
         const QByteArray data = file.readAll();
         m_pim->countRead();
-        const QString suffix = suffixOf(name);
-        std::shared_ptr<Item> item;
-        if (name.contains(QLatin1Char('/'))) // Maildir names carry no meaningful suffix
-            item = MailItem::fromData(this, data, QFileInfo(filePath).lastModified());
-        else if (suffix == QLatin1String("vcf"))
-            item = ContactItem::fromData(this, data);
-        else if (suffix == QLatin1String("ics"))
-            item = CalendarItem::fromData(this, data);
-        else
-            item = MailItem::fromData(this, data, QFileInfo(filePath).lastModified());
-        if (!item)
-            qCWarning(lcOutlook) << "Skipping malformed file" << filePath;
-        else
-            item->m_fileName = name;
-        // A file changed in place that keeps its UID keeps its key: the new
-        // item takes the old one's place without working out every key again.
-        const std::shared_ptr<Item> old = it != m_entries.end() ? it->item : nullptr;
-        if (item && old && !old->m_itemKey.isEmpty() && old->m_uid == item->m_uid) {
-            item->m_itemKey = old->m_itemKey;
-            item->m_uidKey = old->m_uidKey;
-            m_byKey.insert(item->m_itemKey, item);
+        std::vector<std::shared_ptr<Item>> items = readItems(name, data, filePath);
+        // A file changed in place whose items keep their UIDs and places
+        // keeps their keys: the new items take the old ones' places without
+        // working out every key again.
+        const std::vector<std::shared_ptr<Item>> old =
+            it != m_entries.end() ? it->items : std::vector<std::shared_ptr<Item>>();
+        bool sameItems = old.size() == items.size();
+        for (size_t i = 0; sameItems && i < items.size(); ++i)
+            sameItems = !old[i]->m_itemKey.isEmpty() && old[i]->m_uid == items[i]->m_uid &&
+                        old[i]->m_position == items[i]->m_position;
+        if (sameItems) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                items[i]->m_itemKey = old[i]->m_itemKey;
+                items[i]->m_uidKey = old[i]->m_uidKey;
+                m_byKey.insert(items[i]->m_itemKey, items[i]);
+                if (const auto held = m_uidHolders.constFind(items[i]->m_uid);
+                    held != m_uidHolders.cend() && held->lock() == old[i])
+                    m_uidHolders.insert(items[i]->m_uid, items[i]);
+            }
         } else {
             changed = true;
         }
-        m_entries.insert(name, {stamp.modified, stamp.size, item});
+        m_entries.insert(name, {stamp.modified, stamp.size, std::move(items)});
     }
     if (seen.size() != m_entries.size()) {
         const QSet<QString> present(seen.begin(), seen.end());
@@ -338,27 +364,85 @@ void Folder::refresh()
         m_encodedOrder.push_back(QFile::encodeName(name));
 }
 
+std::vector<std::shared_ptr<Item>> Folder::readItems(const QString& name, const QByteArray& data,
+                                                     const QString& filePath)
+{
+    std::vector<std::shared_ptr<Item>> items;
+    if (holdsOneItem(name)) {
+        if (auto item = MailItem::fromData(this, data, QFileInfo(filePath).lastModified())) {
+            item->m_fileName = name;
+            item->m_digest = partDigest(data);
+            items.push_back(std::move(item));
+        } else {
+            qCWarning(lcOutlook) << "Skipping malformed file" << filePath;
+        }
+        return items;
+    }
+    const FileForm form = fileFormOf(name);
+    const QList<FilePart> parts = splitParts(data, form);
+    if (parts.isEmpty())
+        qCWarning(lcOutlook) << "Skipping malformed file" << filePath;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QByteArray own = parts.at(i).bytes(data);
+        std::shared_ptr<Item> item;
+        if (form == FileForm::VCard)
+            item = ContactItem::fromData(this, own);
+        else
+            item = CalendarItem::fromData(this,
+                                          parts.size() == 1 ? data : calendarView(data, parts, i));
+        if (!item) {
+            qCWarning(lcOutlook) << "Skipping malformed item" << i + 1 << "of" << filePath;
+            continue;
+        }
+        item->m_fileName = name;
+        item->m_position = i;
+        item->m_digest = partDigest(own);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 void Folder::assignKeys()
 {
-    QHash<QString, int> uidCount;
+    QHash<QString, QList<Item*>> byUid;
     for (const QString& name : std::as_const(m_order))
-        if (const auto& item = m_entries.value(name).item)
-            ++uidCount[item->m_uid];
+        for (const auto& item : m_entries.value(name).items)
+            if (!item->m_uid.isEmpty())
+                byUid[item->m_uid].append(item.get());
+    // A UID names the item wherever its file lives. Where several items carry
+    // one (a sync tool's conflict copy beside the original), the item that
+    // held its key keeps it and the others are named by file and place; on a
+    // first reading the original is taken to be the one in the shortest file
+    // name (copies get longer names), then the first.
+    QHash<QString, Item*> holders;
+    for (auto it = byUid.cbegin(); it != byUid.cend(); ++it) {
+        const QList<Item*>& carriers = it.value();
+        Item* holder = carriers.size() == 1 ? carriers.first() : nullptr;
+        if (!holder) {
+            const std::shared_ptr<Item> previous = m_uidHolders.value(it.key()).lock();
+            if (previous && carriers.contains(previous.get()))
+                holder = previous.get();
+        }
+        if (!holder)
+            holder = *std::min_element(carriers.begin(), carriers.end(), [](Item* a, Item* b) {
+                return std::make_tuple(a->m_fileName.size(), a->m_fileName, a->m_position) <
+                       std::make_tuple(b->m_fileName.size(), b->m_fileName, b->m_position);
+            });
+        holders.insert(it.key(), holder);
+    }
     m_byKey.clear();
+    m_uidHolders.clear();
     for (const QString& name : std::as_const(m_order)) {
-        const auto& item = m_entries.value(name).item;
-        if (!item)
-            continue;
-        // A UID names the item wherever its file lives; only where it is missing
-        // or shared does the file name have to stand in.
-        const bool uidUsable = !item->m_uid.isEmpty() && uidCount.value(item->m_uid) == 1;
-        if (uidUsable && item->m_uidKey.isEmpty())
-            item->m_uidKey =
-                hexHash(QLatin1String("uid\n") + item->m_uid, QCryptographicHash::Sha1, 40);
-        item->m_itemKey =
-            uidUsable ? item->m_uidKey
-                      : hexHash(QLatin1String("file\n") + name, QCryptographicHash::Sha1, 40);
-        m_byKey.insert(item->m_itemKey, item);
+        for (const auto& item : m_entries.value(name).items) {
+            const bool holds = !item->m_uid.isEmpty() && holders.value(item->m_uid) == item.get();
+            if (holds && item->m_uidKey.isEmpty())
+                item->m_uidKey =
+                    hexHash(QLatin1String("uid\n") + item->m_uid, QCryptographicHash::Sha1, 40);
+            if (holds)
+                m_uidHolders.insert(item->m_uid, item);
+            item->m_itemKey = holds ? item->m_uidKey : fileKey(name, item->m_position);
+            m_byKey.insert(item->m_itemKey, item);
+        }
     }
 }
 
@@ -381,36 +465,176 @@ QString Folder::freeFileName(const QString& uid, const QString& extension) const
     return name;
 }
 
-void Folder::store(Item& item)
+bool Folder::readCurrent(const Item& item, QByteArray& data) const
 {
-    refresh();
-    const bool isNew = item.m_fileName.isEmpty();
-    const QString name = isNew ? freeFileName(item.m_uid, item.fileExtension()) : item.m_fileName;
+    QFile file(item.filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return false;
+        throw OutlookError(
+            QStringLiteral("Cannot read \"%1\": %2").arg(file.fileName(), file.errorString()));
+    }
+    data = file.readAll();
+    return true;
+}
+
+namespace {
+
+// The place of item's own bytes in the parts of data: where they stand
+// unchanged (at the item's place first); else, when loose is set, the item
+// with its UID or, without one, its place. -1 when there is none.
+int locate(const QList<FilePart>& parts, const QByteArray& data, const QByteArray& digest,
+           const QString& uid, int position, bool loose)
+{
+    if (position < parts.size() && partDigest(parts.at(position).bytes(data)) == digest)
+        return position;
+    for (int i = 0; i < parts.size(); ++i)
+        if (i != position && partDigest(parts.at(i).bytes(data)) == digest)
+            return i;
+    if (!loose)
+        return -1;
+    for (int i = 0; i < parts.size(); ++i)
+        if (!uid.isEmpty() && parts.at(i).uid == uid)
+            return i;
+    return uid.isEmpty() && position < parts.size() && parts.at(position).uid.isEmpty() ? position
+                                                                                        : -1;
+}
+
+} // namespace
+
+void Folder::writeFile(const QString& name, const QByteArray& data)
+{
     const QString path = QDir(m_path).filePath(name);
+    if (data.isNull()) {
+        QFile file(path);
+        if (file.exists() && !file.remove())
+            throw OutlookError(
+                QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
+        m_entries.remove(name);
+        m_order.removeOne(name);
+        return;
+    }
+    // The entry's other items describe the file as it was read; when it
+    // changed since (another program wrote it just now) they are read again.
+    const auto entry = m_entries.find(name);
+    const bool entryCurrent = entry != m_entries.end() && entry->stamp == stampOf(path).modified;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(item.serialize()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit())
         throw OutlookError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
-    item.m_fileName = name;
     const FileStamp stamp = stampOf(path);
-    m_entries.insert(name, {stamp.modified, stamp.size, item.shared_from_this()});
+    if (entry == m_entries.end())
+        m_entries.insert(name, {stamp.modified, stamp.size, {}});
+    else
+        *entry = {entryCurrent ? stamp.modified : -1, stamp.size, std::move(entry->items)};
     if (!m_order.contains(name)) {
         m_order.append(name);
         std::sort(m_order.begin(), m_order.end());
     }
+}
+
+void Folder::store(Item& item, bool overwrite)
+{
+    refresh();
+    const QByteArray own = item.partBytes();
+    if (item.m_fileName.isEmpty()) {
+        const QString name = freeFileName(item.m_uid, item.fileExtension());
+        writeFile(name, item.serialize());
+        item.m_fileName = name;
+        item.m_position = 0;
+    } else {
+        const QString name = item.m_fileName;
+        QByteArray current;
+        const bool exists = readCurrent(item, current);
+        if (!exists && !QFileInfo(m_path).isDir())
+            throw OutlookError(
+                QStringLiteral("Cannot save \"%1\": its folder is gone.").arg(item.filePath()));
+        QByteArray updated;
+        int position = 0;
+        if (holdsOneItem(name)) {
+            if (exists && !overwrite && partDigest(current) != item.m_digest)
+                throw changedElsewhere(item.filePath(), false);
+            updated = item.serialize();
+        } else {
+            const FileForm form = fileFormOf(name);
+            const QList<FilePart> parts = exists ? splitParts(current, form) : QList<FilePart>();
+            position =
+                locate(parts, current, item.m_digest, item.m_uid, item.m_position, overwrite);
+            if (position < 0 && !overwrite)
+                throw changedElsewhere(item.filePath(), true);
+            if (position >= 0) {
+                updated = spliceParts(current, parts.at(position), own);
+            } else if (!parts.isEmpty()) {
+                position = int(parts.size());
+                updated = appendPart(current, form, own);
+            } else {
+                position = 0;
+                updated = item.serialize();
+            }
+        }
+        writeFile(name, updated);
+        item.m_position = position;
+    }
+    item.m_digest = partDigest(own);
+    auto& items = m_entries[item.m_fileName].items;
+    const auto same = std::find_if(items.begin(), items.end(), [&](const auto& other) {
+        return other->m_position >= item.m_position;
+    });
+    if (same != items.end() && (*same)->m_position == item.m_position)
+        *same = item.shared_from_this();
+    else
+        items.insert(same, item.shared_from_this());
     assignKeys();
+}
+
+std::shared_ptr<Item> Folder::storeCopy(Item& item)
+{
+    refresh();
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name = freeFileName(uid, item.fileExtension());
+    writeFile(name, replaceUid(item.serialize(), uid));
+    m_entries[name].stamp = -1; // read it as any new file
+    refresh();
+    const auto& items = m_entries.value(name).items;
+    if (items.empty())
+        throw OutlookError(QStringLiteral("Cannot read the copy back from \"%1\".")
+                               .arg(QDir(m_path).filePath(name)));
+    return items.front();
 }
 
 void Folder::remove(Item& item)
 {
     if (item.m_fileName.isEmpty())
         return;
-    const QString path = item.filePath();
-    QFile file(path);
-    if (file.exists() && !file.remove())
-        throw OutlookError(
-            QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
-    m_entries.remove(item.m_fileName);
-    m_order.removeOne(item.m_fileName);
+    refresh();
+    const QString name = item.m_fileName;
+    QByteArray current;
+    int removed = -1;
+    if (readCurrent(item, current)) {
+        if (holdsOneItem(name)) {
+            writeFile(name, QByteArray());
+        } else {
+            // The person asked for this item to go: it goes even when another
+            // program changed it meanwhile, found by its UID or place.
+            const FileForm form = fileFormOf(name);
+            const QList<FilePart> parts = splitParts(current, form);
+            removed = locate(parts, current, item.m_digest, item.m_uid, item.m_position, true);
+            if (removed >= 0)
+                writeFile(name, parts.size() == 1
+                                    ? QByteArray()
+                                    : spliceParts(current, parts.at(removed), QByteArray()));
+        }
+    }
+    if (const auto entry = m_entries.find(name); entry != m_entries.end()) {
+        auto& items = entry->items;
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&](const auto& other) {
+                                       return other.get() == &item || other->m_position == removed;
+                                   }),
+                    items.end());
+        for (const auto& other : items)
+            if (removed >= 0 && other->m_position > removed)
+                --other->m_position;
+    }
     item.m_fileName.clear();
     item.m_itemKey.clear();
     assignKeys();

@@ -75,16 +75,24 @@ private:
     {
         qint64 stamp = -1; // modification time in nanoseconds, as the file system keeps it
         qint64 size = -1;
-        std::shared_ptr<Item> item; // null for a file that could not be read
+        // The file's items in file order; empty for a file that could not be read.
+        std::vector<std::shared_ptr<Item>> items;
     };
 
     void refresh();
     bool unchangedSinceScan() const;
     void refreshFolders();
     void assignKeys();
-    std::shared_ptr<Item> readFile(const QString& relativeName);
-    void store(Item& item);
+    std::vector<std::shared_ptr<Item>> readItems(const QString& name, const QByteArray& data,
+                                                 const QString& filePath);
+    void store(Item& item, bool overwrite);
+    std::shared_ptr<Item> storeCopy(Item& item);
     void remove(Item& item);
+    // Reads the item's file as it is now; false when it is gone.
+    bool readCurrent(const Item& item, QByteArray& data) const;
+    // Writes data over the item's file (or removes it when data is null) and
+    // brings the file's entry up to date with what was written.
+    void writeFile(const QString& name, const QByteArray& data);
     QString freeFileName(const QString& uid, const QString& extension) const;
 
     PimStore* m_pim;
@@ -103,6 +111,9 @@ private:
     QHash<QString, Entry> m_entries;
     QList<QString> m_order;
     QHash<QString, std::shared_ptr<Item>> m_byKey;
+    // Which item holds the key of a UID that more than one item carries: it
+    // keeps it while it lives, so that what hangs on the key stays with it.
+    QHash<QString, std::weak_ptr<Item>> m_uidHolders;
 };
 
 } // namespace outlook

@@ -24,11 +24,23 @@ QString Item::entryId() const
     return m_itemKey.isEmpty() || !m_folder ? QString() : m_folder->entryIdPrefix() + m_itemKey;
 }
 
-void Item::save()
+void Item::save(SaveMode mode)
 {
     if (!m_folder)
         throw OutlookError(QStringLiteral("The item belongs to no folder."));
-    m_folder->store(*this);
+    m_folder->store(*this, mode == SaveMode::Overwrite);
+}
+
+std::shared_ptr<Item> Item::saveAsCopy()
+{
+    if (!m_folder)
+        throw OutlookError(QStringLiteral("The item belongs to no folder."));
+    return m_folder->storeCopy(*this);
+}
+
+std::shared_ptr<Item> Item::reloaded() const
+{
+    return m_folder && !m_itemKey.isEmpty() ? m_folder->findItem(m_itemKey) : nullptr;
 }
 
 void Item::Delete()

@@ -11,8 +11,21 @@ namespace outlook {
 class OutlookError : public std::runtime_error
 {
 public:
-    explicit OutlookError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    enum class Reason
+    {
+        Failed,
+        // A save found the item's file changed by another program since the
+        // item was read (or the item gone from it): nothing was written.
+        ChangedElsewhere
+    };
+    explicit OutlookError(const QString& message, Reason reason = Reason::Failed)
+        : std::runtime_error(message.toStdString()), m_reason(reason)
+    {}
     QString message() const { return QString::fromStdString(what()); }
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 } // namespace outlook

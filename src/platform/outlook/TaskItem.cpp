@@ -60,6 +60,28 @@ void TaskItem::setDueDate(const QDateTime& due)
         setMoment(QStringLiteral("DTSTART"), m_due, *start);
 }
 
+bool TaskItem::allDay() const
+{
+    std::optional<MomentForm> form = formOf(QStringLiteral("DUE"));
+    if (!form)
+        form = formOf(QStringLiteral("DTSTART"));
+    return form && form->kind == MomentForm::Date;
+}
+
+QDateTime TaskItem::dueDateAsWritten() const
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DUE"));
+    if (!m_hasDue || !m_due.isValid())
+        return QDateTime();
+    return form ? wallTime(m_due, *form) : m_due;
+}
+
+QDateTime TaskItem::startDateAsWritten() const
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    return form && m_start.isValid() ? wallTime(m_start, *form) : m_start;
+}
+
 int TaskItem::importance() const
 {
     if (m_priority >= 1 && m_priority <= 4)

@@ -18,6 +18,13 @@ public:
     void setImportance(int importance);
     int status() const;
     void setStatus(int status);
+    // Whether the task's dates are days: DUE, or else DTSTART, holds a date.
+    bool allDay() const;
+    // DUE and DTSTART as the file writes them, to show them to a person as
+    // written: in the TZID's zone, in UTC, or in local time for floating
+    // times and days. Invalid when the task has none.
+    QDateTime dueDateAsWritten() const;
+    QDateTime startDateAsWritten() const;
     // A repeating task moves on to its next occurrence instead, while there is one.
     void markComplete();
 

@@ -24,14 +24,6 @@ void DocumentBuilder::insertPlainText(QTextCursor& cursor, const QString& text)
     cursor.insertText(text, format);
 }
 
-void DocumentBuilder::follow()
-{
-    if (!(m_state == m_runState)) {
-        flushRun();
-        m_runState = m_state;
-    }
-}
-
 void DocumentBuilder::text(const char* latin1, int length)
 {
     follow();
@@ -121,9 +113,11 @@ void DocumentBuilder::flushRun()
 
 void DocumentBuilder::paragraph(const RtfParaState& para)
 {
+    if (m_needCell)
+        enterCell();
     flushRun();
     if (m_mode == Mode::WholeDocument || m_paragraphs > 0)
-        shape(para);
+        endParagraph(para);
     // The new paragraph starts in the formatting of the paragraph mark, so
     // that typing into an empty paragraph continues in it.
     m_cursor.insertBlock(QTextBlockFormat(), formatFor(m_state));
@@ -132,9 +126,11 @@ void DocumentBuilder::paragraph(const RtfParaState& para)
 
 void DocumentBuilder::finish(const RtfParaState& para)
 {
+    if (m_table)
+        tableEnd();
     flushRun();
     if (m_mode == Mode::WholeDocument)
-        shape(para);
+        endParagraph(para);
     else if (m_paragraphs > 0)
         m_cursor.setBlockFormat(m_targetFormat);
 }

@@ -2,18 +2,25 @@
 
 #include "platform/richtext/RtfParser.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextLength>
+#include <QVector>
 
 class QTextCursor;
+class QTextList;
+class QTextTable;
 
 namespace richtext {
 
 // Builds what the RTF parser reads into a document at a cursor: text runs
 // with their character formats (a run is inserted only when the format
 // changes, so heavily grouped RTF still makes few insertions) and
-// paragraphs with their alignment, indents, spacing and tab stops.
+// paragraphs with their alignment, indents, spacing and tab stops; tables
+// (a QTextTable for consecutive rows) and list items (QTextList).
 class DocumentBuilder : public RtfSink
 {
 public:
@@ -43,11 +50,30 @@ public:
     void paragraph(const RtfParaState& para) override;
     void formatChanged(const RtfCharState& state) override { m_state = state; }
     void picture(const RtfPicture& picture) override;
+    void tableBegin() override;
+    void cell(const RtfParaState& para) override;
+    void row(const RtfRow& row) override;
+    void tableEnd() override;
+
+    // The cells of a row past the last column go on as paragraphs of its
+    // last cell.
+    static constexpr int maxColumns = RtfParser::maxColumns;
 
 private:
-    void follow();
+    void follow()
+    {
+        if (m_needCell)
+            enterCell();
+        if (!(m_state == m_runState)) {
+            flushRun();
+            m_runState = m_state;
+        }
+    }
     void flushRun();
+    void endParagraph(const RtfParaState& para);
     void shape(const RtfParaState& para);
+    void enterCell();
+    void addColumn();
     QTextCharFormat formatFor(const RtfCharState& state) const;
 
     QTextCursor& m_cursor;
@@ -58,6 +84,18 @@ private:
     RtfCharState m_state;
     int m_paragraphs = 0;
     QTextBlockFormat m_targetFormat;
+
+    // The table being read: the cell the cursor is in, or (m_needCell) the
+    // one the next content goes in, and the widths the rows gave.
+    QTextTable* m_table = nullptr;
+    int m_row = 0;
+    int m_column = 0;
+    bool m_needCell = false;
+    bool m_rowDone = false;
+    QVector<QTextLength> m_widths;
+    int m_widthCells = 0; // the cells of the row m_widths come from
+    // The lists being read, by RtfListItem key and level.
+    QHash<QPair<int, int>, QPointer<QTextList>> m_lists;
 };
 
 } // namespace richtext

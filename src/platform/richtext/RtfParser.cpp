@@ -127,6 +127,7 @@ void RtfParser::parse()
     }
     flushPending();
     resolveSurrogate();
+    endTables();
 }
 
 void RtfParser::plainRun(const char* start, int length)
@@ -151,8 +152,13 @@ void RtfParser::plainRun(const char* start, int length)
     case RtfDestination::Text:
         if (!s.chars.hidden) {
             resolveSurrogate();
+            content();
             m_sink.text(start, length);
         }
+        break;
+    case RtfDestination::MarkerText:
+        for (int i = 0; i < length; ++i)
+            emitChar(static_cast<unsigned char>(start[i]));
         break;
     case RtfDestination::FontTable:
     case RtfDestination::ColorTable:
@@ -172,6 +178,9 @@ void RtfParser::plainRun(const char* start, int length)
             pictureByte(static_cast<unsigned char>(start[i]));
         break;
     case RtfDestination::Skipped:
+    case RtfDestination::ListTable:
+    case RtfDestination::ListOverrides:
+    case RtfDestination::Numbering:
         break;
     }
 }
@@ -246,15 +255,24 @@ void RtfParser::emitChar(char16_t c)
         if (m_fontName.size() < maxFontName)
             m_fontName.append(QChar(c));
         break;
+    case RtfDestination::MarkerText:
+        // A marker is a character or two; the rest is the number's place.
+        if (m_marker.size() < 8)
+            m_marker.append(QChar(c));
+        break;
     case RtfDestination::ColorTable:
     case RtfDestination::Skipped:
     case RtfDestination::Picture:
+    case RtfDestination::ListTable:
+    case RtfDestination::ListOverrides:
+    case RtfDestination::Numbering:
         break;
     }
 }
 
 void RtfParser::emitTextChar(char16_t c)
 {
+    content();
     // A surrogate pair comes as two \uN; a half of one alone is shown as
     // the replacement character rather than kept as broken UTF-16.
     if (QChar::isHighSurrogate(c)) {
@@ -421,11 +439,15 @@ bool RtfParser::closeGroup()
             m_picture.rtf.append(m_pictureStart, static_cast<int>(m_groupClose - m_pictureStart));
         }
         if (m_picture.kind != RtfPicture::None && !m_picture.data.isEmpty() &&
-            top().destination == RtfDestination::Text && !closed.chars.hidden)
+            top().destination == RtfDestination::Text && !closed.chars.hidden) {
+            content();
             m_sink.picture(m_picture);
+        }
         m_picture = RtfPicture{};
         m_pictureStart = nullptr;
     }
+    if (closed.destination != top().destination)
+        closeListGroup(closed);
     if (!(closed.chars == top().chars) && top().destination == RtfDestination::Text)
         m_sink.formatChanged(top().chars);
     return false;

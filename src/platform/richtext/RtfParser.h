@@ -19,7 +19,14 @@ enum class RtfDestination : unsigned char
     Skipped,
     FontTable,
     ColorTable,
-    Picture
+    Picture,
+    // The list definitions of \\listtable and \\listoverridetable, a
+    // paragraph's \\pn numbering, and the marker text in those (\\leveltext,
+    // \\pntxtb), collected to tell bullets apart.
+    ListTable,
+    ListOverrides,
+    Numbering,
+    MarkerText
 };
 enum class RtfAlignment : unsigned char
 {
@@ -45,6 +52,25 @@ struct RtfTab
     bool operator==(const RtfTab&) const = default;
 };
 
+// A paragraph's place in a list, as the parser resolves it: key tells the
+// lists of a document apart (paragraphs of equal key and level are items of
+// one list); level counts from 0.
+struct RtfListItem
+{
+    RtfListKind kind = RtfListKind::None;
+    int level = 0;
+    int key = 0;
+};
+
+// A table row's definition (\\trowd up to the row's end): the right edges
+// of its cells and where the row starts, in twips from the left margin.
+struct RtfRow
+{
+    int left = 0; // \\trleft
+    int gap = 0;  // \\trgaph: half the space between cells
+    QVector<int> edges;
+};
+
 // Paragraph formatting as RTF states it; lengths in twips. It holds from
 // \pard to the next \pard, across paragraph marks.
 struct RtfParaState
@@ -58,6 +84,13 @@ struct RtfParaState
     QVector<RtfTab> tabs;
     // The kind of the next \tx, given by the words before it.
     RtfTab::Kind nextTab = RtfTab::Left;
+    bool inTable = false; // \\intbl, or \\itap of 1 and more
+    // List paragraphs: \\lsN and \\ilvlN of the list table form, or the
+    // numbering a \\pn group gave (its level counts from 0).
+    int listNumber = 0;
+    int listLevel = 0;
+    RtfListKind numbering = RtfListKind::None;
+    int numberingLevel = 0;
 
     bool operator==(const RtfParaState&) const = default;
 };
@@ -129,6 +162,15 @@ public:
     virtual void formatChanged(const RtfCharState&) {}
     // A picture of a known kind, at the current place in the text.
     virtual void picture(const RtfPicture&) {}
+    // Tables: consecutive rows make one table. The parser reports the start
+    // of a table before its first content, the end of every cell (the last
+    // paragraph of the cell with the formatting it has) and of every row
+    // (with the row's definition; a row has at least one cell), and the end
+    // of the table before the first content after it.
+    virtual void tableBegin() = 0;
+    virtual void cell(const RtfParaState& para) = 0;
+    virtual void row(const RtfRow&) {}
+    virtual void tableEnd() {}
 };
 
 // A single pass over RTF bytes with an explicit group stack: linear in the
@@ -140,6 +182,12 @@ class RtfParser
 {
 public:
     static constexpr int maxDepth = 1000;
+    // A table is at most this many columns wide (a row's cells past them go
+    // on in its last one); one with rows of more than maxTableCells cells in
+    // all is ended, and the next row starts a new one: a document's tables
+    // cost time linear in their size.
+    static constexpr int maxColumns = 64;
+    static constexpr int maxTableCells = 4096;
 
     RtfParser(const QByteArray& rtf, RtfSink& sink);
 
@@ -151,6 +199,11 @@ public:
     // The colour of a table entry; invalid for "auto" and for indexes not in
     // the table.
     QColor colour(int index) const;
+    // The row definition in force.
+    const RtfRow& rowDefinition() const { return m_row; }
+    // The list a paragraph is an item of; kind None for paragraphs that are
+    // not list items (or name a list the document does not define).
+    RtfListItem listItem(const RtfParaState& para) const;
 
 private:
     struct Font
@@ -189,6 +242,23 @@ private:
 
     void pictureByte(unsigned char b);
     void pictureWord(RtfWordInfo info, bool hasParam, int param);
+    void listWord(RtfWordInfo info, bool hasParam, int param);
+    void tableWord(RtfWordInfo info, bool hasParam, int param);
+    void closeListGroup(const RtfGroupState& closed);
+
+    // Called before anything reaches the sink as text: opens or closes the
+    // table the content belongs in.
+    void content()
+    {
+        if (top().para.inTable != m_tableOpen || m_rowEnded)
+            tableTransition();
+        m_cellContent = true;
+    }
+    void tableTransition();
+    void openTable();
+    void endCell();
+    void endRow();
+    void endTables();
 
     const char* m_begin;
     const char* m_end;
@@ -215,6 +285,44 @@ private:
     int m_rgb[3] = {-1, -1, -1};
     int m_pageFont = -2; // the font m_page was looked up for
     const CodePage* m_page = nullptr;
+
+    // Tables: the row definition in force, and where the text is.
+    RtfRow m_row;
+    bool m_tableOpen = false;
+    bool m_rowEnded = false;    // the last row ended; no content since
+    bool m_cellContent = false; // content since the last cell's end
+    int m_cellsInRow = 0;
+    int m_tableColumns = 0; // as many as the widest row has, up to maxColumns
+    int m_tableRows = 0;
+
+    // Lists: the definitions of the list table (by \\listid), the overrides
+    // that paragraphs name by \\lsN, and the group being read.
+    struct ListLevel
+    {
+        int format = 0; // \\levelnfc
+        QString marker;
+    };
+    struct List
+    {
+        int id = 0;
+        QVector<ListLevel> levels;
+    };
+    QVector<List> m_lists;
+    QHash<int, int> m_listIndex; // \\listid to its place in m_lists
+    QHash<int, int> m_overrides; // \\lsN to \\listid
+    int m_overrideId = 0;
+    int m_overrideNumber = 0;
+    bool m_overrideHasId = false;
+    struct Numbering
+    {
+        bool bullet = false;
+        bool numbered = false;
+        bool continued = false;
+        RtfListKind kind = RtfListKind::None;
+        int level = 0;
+        QString marker;
+    } m_numbering;
+    QString m_marker; // the text of the \\leveltext or \\pntxtb being read
 };
 
 } // namespace richtext

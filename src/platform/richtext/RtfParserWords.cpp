@@ -54,6 +54,8 @@ bool producesText(RtfWord word)
     case RtfWord::Line:
     case RtfWord::Tab:
     case RtfWord::Cell:
+    case RtfWord::Row:
+    case RtfWord::NestedCell:
     case RtfWord::Character:
         return true;
     default:
@@ -81,9 +83,14 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
         // twin (for older readers) is skipped.
         if (info.word == RtfWord::ShapePicture && s.destination == RtfDestination::Text)
             return;
-        if (m_overflow == 0)
-            s.destination = RtfDestination::Skipped;
-        return;
+        // Lists are starred destinations that the reader knows.
+        const bool known = info.word == RtfWord::Numbering || info.word == RtfWord::ListTable ||
+                           info.word == RtfWord::ListOverrideTable;
+        if (!known || s.destination != RtfDestination::Text || m_overflow > 0) {
+            if (m_overflow == 0)
+                s.destination = RtfDestination::Skipped;
+            return;
+        }
     }
     if (s.destination == RtfDestination::Picture) {
         pictureWord(info, hasParam, param);
@@ -236,15 +243,44 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
         s.para.nextTab = RtfTab::Left;
         return;
     case RtfWord::Paragraph:
-        if (inText && !s.chars.hidden)
+        if (inText && !s.chars.hidden) {
+            content();
             m_sink.paragraph(s.para);
+        }
         return;
     case RtfWord::Line:
         emitChar(0x2028);
         return;
     case RtfWord::Tab:
-    case RtfWord::Cell:
         emitChar(u'\t');
+        return;
+    case RtfWord::Cell:
+    case RtfWord::RowDefaults:
+    case RtfWord::CellEdge:
+    case RtfWord::RowGap:
+    case RtfWord::RowLeft:
+    case RtfWord::InTable:
+    case RtfWord::TableDepth:
+    case RtfWord::Row:
+    case RtfWord::NestedCell:
+    case RtfWord::NestedRow:
+        tableWord(info, hasParam, param);
+        return;
+    case RtfWord::ListTable:
+    case RtfWord::ListOverrideTable:
+    case RtfWord::List:
+    case RtfWord::ListLevel:
+    case RtfWord::ListId:
+    case RtfWord::LevelFormat:
+    case RtfWord::LevelText:
+    case RtfWord::ListOverride:
+    case RtfWord::ListNumber:
+    case RtfWord::ListLevelNumber:
+    case RtfWord::Numbering:
+    case RtfWord::NumberingStyle:
+    case RtfWord::NumberingLevel:
+    case RtfWord::NumberingText:
+        listWord(info, hasParam, param);
         return;
     case RtfWord::FontCharset:
         if (s.destination == RtfDestination::FontTable && hasParam) {

@@ -72,6 +72,23 @@ public:
     {
         endParagraph();
     }
+    // A table's cells are paragraphs. The reader puts a table after the
+    // paragraph it starts in; when that is empty, after the one before it,
+    // except at the document's start where the empty one stays.
+    // Right after another table, the empty paragraph stays too.
+    void tableBegin() override
+    {
+        if (m_out > m_paragraphStart || m_out == m_begin || m_out - m_begin == m_tableEnd)
+            endParagraph();
+    }
+    void tableEnd() override
+    {
+        m_tableEnd = m_out - m_begin;
+    }
+    void cell(const RtfParaState&) override
+    {
+        endParagraph();
+    }
 
     QString finish()
     {
@@ -107,6 +124,7 @@ private:
     QChar* m_out;
     QChar* m_end;
     QChar* m_paragraphStart = m_begin;
+    qsizetype m_tableEnd = -1; // where the text was when the last table ended
 };
 
 } // namespace

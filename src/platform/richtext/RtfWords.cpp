@@ -62,9 +62,9 @@ Table makeTable()
     const auto add = [&t](std::string_view name, RtfWord word, char16_t c = 0) {
         t.add(name, word, c);
     };
-    // Destinations that hold no text of the document: style and list
-    // definitions, document properties, pictures and objects, page headers
-    // and footers, footnotes and comments, field instructions, shapes.
+    // Destinations that hold no text of the document: style definitions,
+    // document properties, pictures and objects, page headers and footers,
+    // footnotes and comments, field instructions, shapes.
     for (std::string_view name : {"stylesheet",
                                   "info",
                                   "header",
@@ -77,9 +77,6 @@ Table makeTable()
                                   "footerf",
                                   "footnote",
                                   "fldinst",
-                                  "pn",
-                                  "listtable",
-                                  "listoverridetable",
                                   "revtbl",
                                   "filetbl",
                                   "pgdsctbl",
@@ -151,6 +148,11 @@ Table makeTable()
                                   "datafield",
                                   "passwordhash"})
         add(name, RtfWord::SkippedDestination);
+    // The markers as shown (the list is read from the paragraph's list words)
+    // and nested tables for readers without them (their cells are read).
+    for (std::string_view name :
+         {"pntext", "listtext", "pntxta", "levelnumbers", "listname", "nonesttables"})
+        add(name, RtfWord::SkippedDestination);
     add("fonttbl", RtfWord::FontTable);
     add("colortbl", RtfWord::ColorTable);
 
@@ -200,12 +202,45 @@ Table makeTable()
     add("tqc", RtfWord::TabCenter);
     add("tqr", RtfWord::TabRight);
     add("tqdec", RtfWord::TabDecimal);
-    for (std::string_view name : {"par", "sect", "page", "row", "nestrow"})
+    for (std::string_view name : {"par", "sect", "page"})
         add(name, RtfWord::Paragraph);
     add("line", RtfWord::Line);
     add("tab", RtfWord::Tab);
     add("cell", RtfWord::Cell);
-    add("nestcell", RtfWord::Cell);
+
+    add("trowd", RtfWord::RowDefaults);
+    add("cellx", RtfWord::CellEdge);
+    add("trgaph", RtfWord::RowGap);
+    add("trleft", RtfWord::RowLeft);
+    add("intbl", RtfWord::InTable);
+    add("itap", RtfWord::TableDepth);
+    add("row", RtfWord::Row);
+    add("nestcell", RtfWord::NestedCell);
+    add("nestrow", RtfWord::NestedRow);
+
+    add("listtable", RtfWord::ListTable);
+    add("listoverridetable", RtfWord::ListOverrideTable);
+    add("list", RtfWord::List);
+    add("listlevel", RtfWord::ListLevel);
+    add("listid", RtfWord::ListId);
+    add("levelnfc", RtfWord::LevelFormat);
+    add("levelnfcn", RtfWord::LevelFormat);
+    add("leveltext", RtfWord::LevelText);
+    add("listoverride", RtfWord::ListOverride);
+    add("ls", RtfWord::ListNumber);
+    add("ilvl", RtfWord::ListLevelNumber);
+    add("pn", RtfWord::Numbering);
+    add("pnlvlblt", RtfWord::NumberingStyle, NumberingBullet);
+    add("pnlvlbody", RtfWord::NumberingStyle, NumberingBody);
+    add("pnlvlcont", RtfWord::NumberingStyle, NumberingContinue);
+    const auto kind = [](RtfListKind k) { return static_cast<char16_t>(k); };
+    add("pndec", RtfWord::NumberingStyle, kind(RtfListKind::Decimal));
+    add("pnlcltr", RtfWord::NumberingStyle, kind(RtfListKind::LowerAlpha));
+    add("pnucltr", RtfWord::NumberingStyle, kind(RtfListKind::UpperAlpha));
+    add("pnlcrm", RtfWord::NumberingStyle, kind(RtfListKind::LowerRoman));
+    add("pnucrm", RtfWord::NumberingStyle, kind(RtfListKind::UpperRoman));
+    add("pnlvl", RtfWord::NumberingLevel);
+    add("pntxtb", RtfWord::NumberingText);
 
     add("pict", RtfWord::Picture);
     add("shppict", RtfWord::ShapePicture);

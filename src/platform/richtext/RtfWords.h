@@ -5,6 +5,20 @@
 
 namespace richtext {
 
+// How a list paragraph is marked.
+enum class RtfListKind : unsigned char
+{
+    None,
+    Disc,
+    Circle,
+    Square,
+    Decimal,
+    LowerAlpha,
+    UpperAlpha,
+    LowerRoman,
+    UpperRoman
+};
+
 // The RTF control words the reader acts on. Every other word is ignored.
 enum class RtfWord : unsigned char
 {
@@ -54,7 +68,35 @@ enum class RtfWord : unsigned char
     Line,
     Tab,
     Cell,
-    // Tables.
+    // Table rows: the row definition, the paragraphs in cells, the ends of
+    // cells and rows (nested ones too).
+    RowDefaults,
+    CellEdge,
+    RowGap,
+    RowLeft,
+    InTable,
+    TableDepth,
+    Row,
+    NestedCell,
+    NestedRow,
+    // Lists: the list table form (definitions, overrides, and the words that
+    // put a paragraph in a list) and the \pn form (character holds an
+    // RtfListKind, or one of the NumberingBullet... values).
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListLevel,
+    ListId,
+    LevelFormat,
+    LevelText,
+    ListOverride,
+    ListNumber,
+    ListLevelNumber,
+    Numbering,
+    NumberingStyle,
+    NumberingLevel,
+    NumberingText,
+    // Font and colour tables.
     FontCharset,
     FontCodePage,
     Red,
@@ -69,6 +111,11 @@ enum class RtfWord : unsigned char
     // Words that stand for one character.
     Character,
 };
+
+// What an RtfWord::NumberingStyle word says when it names no RtfListKind.
+constexpr char16_t NumberingBullet = 0x100;
+constexpr char16_t NumberingBody = 0x101;
+constexpr char16_t NumberingContinue = 0x102;
 
 struct RtfWordInfo
 {

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,10 @@ const char* alignmentWord(const QTextBlockFormat& format)
 }
 
 // The words of a paragraph's indents, spacing and tab stops, in the order
-// word processors write them; empty for a paragraph without any.
-QByteArray layoutWords(const QTextBlockFormat& format)
+// word processors write them; empty for a paragraph without any. A list item
+// of the given level (from 0) is indented for it, its first line hanging
+// out for the marker; its own left margin comes on top.
+QByteArray layoutWords(const QTextBlockFormat& format, int listLevel)
 {
     QByteArray out;
     const auto length = [&](const char* name, QTextFormat::Property property) {
@@ -42,8 +45,15 @@ QByteArray layoutWords(const QTextBlockFormat& format)
         if (twips != 0)
             out.append('\\').append(name).append(QByteArray::number(twips));
     };
-    length("fi", QTextFormat::TextIndent);
-    length("li", QTextFormat::BlockLeftMargin);
+    if (listLevel >= 0) {
+        const int margin = format.hasProperty(QTextFormat::BlockLeftMargin)
+                               ? lengthToTwips(format.leftMargin())
+                               : 0;
+        out.append("\\fi-360\\li").append(QByteArray::number(720 * (listLevel + 1) + margin));
+    } else {
+        length("fi", QTextFormat::TextIndent);
+        length("li", QTextFormat::BlockLeftMargin);
+    }
     length("ri", QTextFormat::BlockRightMargin);
     length("sb", QTextFormat::BlockTopMargin);
     length("sa", QTextFormat::BlockBottomMargin);
@@ -67,6 +77,20 @@ QByteArray layoutWords(const QTextBlockFormat& format)
 }
 
 } // namespace
+
+QByteArray RtfWriter::paragraphWords(const QTextBlock& block, bool inTable) const
+{
+    QByteArray out = inTable ? QByteArray("\\intbl") : QByteArray();
+    const QTextList* list = block.textList();
+    const int level = list ? std::clamp(list->format().indent() - 1, 0, 8) : -1;
+    out.append(layoutWords(block.blockFormat(), level));
+    if (list)
+        out.append("\\ls")
+            .append(QByteArray::number(m_listNumber.value(list)))
+            .append("\\ilvl")
+            .append(QByteArray::number(level));
+    return out;
+}
 
 RtfWriter::RtfWriter(const QTextDocument* doc, int from, int to)
     : m_doc(doc), m_from(from), m_to(to)
@@ -116,6 +140,17 @@ void RtfWriter::collectTables()
                 }
             }
         });
+    // The lists, in the order of their first item.
+    if (!m_doc)
+        return;
+    for (QTextBlock block = m_doc->findBlock(m_from); block.isValid() && block.position() <= m_to;
+         block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && !m_listNumber.contains(list)) {
+            m_lists.append(list);
+            m_listNumber.insert(list, static_cast<int>(m_lists.size()));
+        }
+    }
 }
 
 RtfWriter::RunState RtfWriter::stateFor(const QTextCharFormat& format) const
@@ -246,6 +281,7 @@ void RtfWriter::writeHeader()
                 .append(';');
         m_out.append('}');
     }
+    writeListTables();
     m_out.append("\n\\pard");
     m_delimit = true;
 }
@@ -289,30 +325,50 @@ QByteArray RtfWriter::write()
     collectTables();
     writeHeader();
     const char* alignment = "ql";
-    QByteArray layout; // the header's \pard: no indents, spacing or tabs
+    QByteArray words; // the header's \pard: no indents, spacing, tabs or list
+    Place last;
     bool first = true;
     forEachPiece([&](const QTextBlock& block, const QString& piece, const QTextCharFormat& format,
                      bool blockStart) {
         if (blockStart) {
+            const Place here = placeOf(block);
             if (!first) {
-                m_out.append("\\par\n");
+                // A cell's last paragraph ends with the cell, a row's last
+                // cell with the row.
+                if (last.table && !(here == last)) {
+                    word("cell");
+                    if (here.table != last.table || here.row != last.row) {
+                        word("row");
+                        // Paragraph properties hold past \row: the next
+                        // paragraph starts afresh, in the next row or not.
+                        words = "\x01";
+                    }
+                } else {
+                    word("par");
+                }
+                m_out.append('\n');
                 m_delimit = false;
             }
+            if (here.table && (first || here.table != last.table || here.row != last.row))
+                rowDefinition(here.table, here.row);
             first = false;
-            // \pard resets everything, so a paragraph whose indents, spacing
-            // or tabs differ from the last one's starts afresh.
-            const QByteArray wantedLayout = layoutWords(block.blockFormat());
-            if (wantedLayout != layout) {
-                m_out.append("\\pard").append(wantedLayout);
+            last = here;
+            // \pard resets everything, so a paragraph whose indents, spacing,
+            // tabs, list or table differ from the last one's starts afresh.
+            const QByteArray wanted = paragraphWords(block, here.table != nullptr);
+            if (wanted != words) {
+                m_out.append("\\pard").append(wanted);
                 m_delimit = true;
                 alignment = "ql";
-                layout = wantedLayout;
+                words = wanted;
             }
-            const char* wanted = alignmentWord(block.blockFormat());
-            if (qstrcmp(wanted, alignment) != 0) {
-                word(wanted);
-                alignment = wanted;
+            const char* wantedAlignment = alignmentWord(block.blockFormat());
+            if (qstrcmp(wantedAlignment, alignment) != 0) {
+                word(wantedAlignment);
+                alignment = wantedAlignment;
             }
+            if (block.textList())
+                listMarker(block);
             return;
         }
         if (format.isImageFormat()) {
@@ -323,6 +379,11 @@ QByteArray RtfWriter::write()
         switchTo(stateFor(format));
         text(piece);
     });
+    // A stretch that ends in a table ends its row.
+    if (last.table) {
+        word("cell");
+        word("row");
+    }
     m_out.append("}\n");
     return m_out;
 }

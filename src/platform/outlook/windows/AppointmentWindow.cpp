@@ -115,3 +115,9 @@ void AppointmentWindow::apply()
     if (m_body->toPlainText() != m_loadedBody)
         m_appointment->setBody(m_body->toPlainText());
 }
+
+void AppointmentWindow::replaceItem(const std::shared_ptr<outlook::Item>& item)
+{
+    m_appointment = std::static_pointer_cast<outlook::AppointmentItem>(item);
+    ItemWindow::replaceItem(item);
+}

@@ -24,6 +24,7 @@ public:
 
 protected:
     void load() override;
+    void replaceItem(const std::shared_ptr<outlook::Item>& item) override;
     void apply() override;
     bool validate() override;
 

@@ -186,3 +186,9 @@ void ContactWindow::apply()
             m_contact->setProperty(property, value);
     }
 }
+
+void ContactWindow::replaceItem(const std::shared_ptr<outlook::Item>& item)
+{
+    m_contact = std::static_pointer_cast<outlook::ContactItem>(item);
+    ItemWindow::replaceItem(item);
+}

@@ -14,6 +14,7 @@
 #include "platform/outlook/windows/ItemLabels.h"
 #include "platform/outlook/windows/JournalWindow.h"
 #include "platform/outlook/windows/MailWindow.h"
+#include "platform/outlook/windows/SaveConflicts.h"
 #include "platform/outlook/windows/TaskWindow.h"
 
 #include <QAction>
@@ -112,9 +113,10 @@ const QList<ItemWindow*>& ItemWindow::openWindows()
 
 ItemWindow* ItemWindow::find(const outlook::Item& item)
 {
-    const QString path = item.filePath();
+    // A file may hold several items: the window is the one of this item's key.
+    const QString id = item.entryId();
     for (ItemWindow* w : windows())
-        if (w->m_item.get() == &item || (!path.isEmpty() && w->m_item->filePath() == path))
+        if (w->m_item.get() == &item || (!id.isEmpty() && w->m_item->entryId() == id))
             return w;
     return nullptr;
 }
@@ -186,20 +188,25 @@ bool ItemWindow::save()
 {
     if (!validate())
         return false;
+    SaveOutcome outcome;
     try {
         apply();
-        m_item->save();
+        outcome = saveCheckingOthers(this, *m_item, ItemLabels::title(*m_item));
     } catch (const outlook::OutlookError& error) {
         tell(tr("Saving"),
              tr("The %1 could not be saved. What you typed is still in the window.\n\n%2")
                  .arg(ItemLabels::kindName(*m_item).toLower(), error.message()));
         return false;
     }
+    if (outcome.kind == SaveOutcome::Cancelled)
+        return false;
+    if (outcome.item && outcome.item->kind() == m_item->kind())
+        replaceItem(outcome.item);
     // The store may have tidied values (an address split into its parts, a
     // derived "File As"): show what it keeps.
     loadFields();
     emit ItemChanges::instance().changed(m_item->parent());
-    return true;
+    return outcome.kind != SaveOutcome::Reloaded;
 }
 
 bool ItemWindow::deleteItem()

@@ -57,6 +57,9 @@ public:
 
     // Writes the fields into the item and saves it. When the store refuses,
     // the person is told, the window stays open and keeps what was typed.
+    // When another program changed the item meanwhile the person chooses:
+    // reload (false: the window shows the other version), keep theirs, save
+    // theirs as a copy (the window goes on with the copy) or cancel (false).
     bool save();
     // Asks, then deletes the item and closes; false when the person said No
     // or the file could not be removed.
@@ -81,6 +84,9 @@ protected:
     // when they cannot be saved as they are.
     virtual bool validate() { return true; }
 
+    // Makes the window the window of item (of the same kind): the version
+    // reloaded from the file, or the copy that took what was typed.
+    virtual void replaceItem(const std::shared_ptr<outlook::Item>& item) { m_item = item; }
     // Calls load() without counting it as a change; subclasses call it at
     // the end of their constructor.
     void loadFields();

@@ -59,3 +59,9 @@ void JournalWindow::apply()
     if (m_body->toPlainText() != m_loadedBody)
         m_entry->setBody(m_body->toPlainText());
 }
+
+void JournalWindow::replaceItem(const std::shared_ptr<outlook::Item>& item)
+{
+    m_entry = std::static_pointer_cast<outlook::JournalItem>(item);
+    ItemWindow::replaceItem(item);
+}

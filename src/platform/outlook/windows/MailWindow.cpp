@@ -105,3 +105,9 @@ bool MailWindow::send()
     discardAndClose();
     return true;
 }
+
+void MailWindow::replaceItem(const std::shared_ptr<outlook::Item>& item)
+{
+    m_mail = std::static_pointer_cast<outlook::MailItem>(item);
+    ItemWindow::replaceItem(item);
+}

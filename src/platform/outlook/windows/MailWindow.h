@@ -27,6 +27,7 @@ public:
 
 protected:
     void load() override;
+    void replaceItem(const std::shared_ptr<outlook::Item>& item) override;
     void apply() override;
 
 private:

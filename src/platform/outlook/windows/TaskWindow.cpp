@@ -111,3 +111,9 @@ void TaskWindow::apply()
     if (m_body->toPlainText() != m_loadedBody)
         m_task->setBody(m_body->toPlainText());
 }
+
+void TaskWindow::replaceItem(const std::shared_ptr<outlook::Item>& item)
+{
+    m_task = std::static_pointer_cast<outlook::TaskItem>(item);
+    ItemWindow::replaceItem(item);
+}

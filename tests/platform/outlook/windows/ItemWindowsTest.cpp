@@ -264,7 +264,9 @@ private slots:
         QCOMPARE(textOf(w->field(QStringLiteral("CompanyName"))),
                  QStringLiteral("Typed Before Failure"));
 
+        // The file went with its folder: saving again asks before bringing it back.
         QVERIFY(QDir().mkpath(folder));
+        f.dialogs->expectChoice(QStringLiteral("Keep Mine"));
         w->saveAction()->trigger();
         QVERIFY(!w->isModified());
         QCOMPARE(f.reread(QStringLiteral("Contacts"), QStringLiteral("rich.vcf"))
@@ -340,6 +342,61 @@ private slots:
         QCOMPARE(task->body(), QStringLiteral("Pricing on page 4"));
         QCOMPARE(task->subject(), QStringLiteral("Send the proposal"));
         QVERIFY(WindowsFixture::read(task->filePath()).contains("X-OTHER-PROGRAM:kept"));
+    }
+
+    // Another program (a sync tool) changed the task while its window was
+    // open: whatever the person chooses, neither version is lost unasked.
+    void saveAfterAnotherProgramsChange_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("inFile");   // the task's body in its file afterwards
+        QTest::addColumn<QString>("inWindow"); // the body the window shows afterwards
+        QTest::addColumn<bool>("copyMade");
+        QTest::newRow("Esc saves nothing") << ScriptedDialogs::PressEscape << "Theirs"
+                                           << "Mine" << false;
+        QTest::newRow("cancel") << "Cancel"
+                                << "Theirs"
+                                << "Mine" << false;
+        QTest::newRow("reload") << "Reload"
+                                << "Theirs"
+                                << "Theirs" << false;
+        QTest::newRow("keep mine") << "Keep Mine"
+                                   << "Mine"
+                                   << "Mine" << false;
+        QTest::newRow("save as copy") << "Save as Copy"
+                                      << "Theirs"
+                                      << "Mine" << true;
+    }
+    void saveAfterAnotherProgramsChange()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, inFile);
+        QFETCH(QString, inWindow);
+        QFETCH(bool, copyMade);
+        WindowsFixture f;
+        f.write(QStringLiteral("Tasks"), QStringLiteral("task.ics"), taskFile);
+        ItemWindow* w = ItemWindow::display(
+            f.item<outlook::TaskItem>(QStringLiteral("Tasks"), QStringLiteral("task.ics")));
+        QByteArray theirs = taskFile;
+        theirs.replace("DESCRIPTION:Pricing on page 3", "DESCRIPTION:Theirs");
+        f.write(QStringLiteral("Tasks"), QStringLiteral("task.ics"), theirs);
+
+        typeInto(child<QPlainTextEdit>(w, "Body"), QStringLiteral("Mine"));
+        f.dialogs->expectChoice(choice);
+        w->saveAction()->trigger();
+        QCOMPARE(f.dialogs->choices().size(), 1);
+        QVERIFY(f.dialogs->choices().first().text.contains(QLatin1String("Send the proposal")));
+
+        const auto fresh = f.reread(QStringLiteral("Tasks"), QStringLiteral("task.ics"));
+        QCOMPARE(fresh.as<outlook::TaskItem>()->body(), inFile);
+        QCOMPARE(child<QPlainTextEdit>(w, "Body")->toPlainText(), inWindow);
+        QCOMPARE(w->isModified(),
+                 inWindow == QLatin1String("Mine") && !copyMade && inFile != QLatin1String("Mine"));
+        const QStringList files = QDir(f.folderPath(QStringLiteral("Tasks")))
+                                      .entryList({QStringLiteral("*.ics")}, QDir::Files);
+        QCOMPARE(files.size(), copyMade ? 2 : 1);
+        if (copyMade)
+            QVERIFY(w->currentItem()->filePath() != fresh.item->filePath());
     }
 
     void markCompleteSavesWithTheClocksTime()
