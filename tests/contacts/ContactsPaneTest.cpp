@@ -98,6 +98,7 @@ private slots:
     void cyanAndDoubleClickMark();
     void enterAndRightButton();
     void emptyFolderReportsNoContacts();
+    void exportedAddressBookListsEveryCard();
     void rescanPicksUpOutsideChanges();
     void brokenCacheIsRebuilt_data();
     void brokenCacheIsRebuilt();
@@ -359,6 +360,24 @@ void ContactsPaneTest::emptyFolderReportsNoContacts()
     QCOMPARE(comboRows(f.find<QComboBox>("CompanyList")), (QStringList{"~Any", "~None"}));
     QCOMPARE(f.find<QGroupBox>("ContactsFrame")->title(), QStringLiteral("Contacts - Primary"));
     QVERIFY(!f.current().isSet());
+}
+
+// An address book exported as one file: every card is a contact of the
+// list, and choosing one shows that one.
+void ContactsPaneTest::exportedAddressBookListsEveryCard()
+{
+    PaneFixture f;
+    QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/contacts-export.vcf"),
+                        f.folderDir() + "/export.vcf"));
+    QFile::setPermissions(f.folderDir() + "/export.vcf", QFile::ReadOwner | QFile::WriteOwner);
+    ScriptedDialogs::Install dialogs;
+    QVERIFY(f.start());
+    QCOMPARE(f.listed(), (QStringList{"Chen, Li", "Costa, Bruno", "Lindqvist, Anna"}));
+    f.select("Costa, Bruno");
+    QCOMPARE(f.current().fileAs, QStringLiteral("Costa, Bruno"));
+    QCOMPARE(f.find<QPlainTextEdit>("txtCompany")->toPlainText(), QStringLiteral("Costa Imports"));
+    f.select("Lindqvist, Anna");
+    QCOMPARE(f.current().fileAs, QStringLiteral("Lindqvist, Anna"));
 }
 
 void ContactsPaneTest::rescanPicksUpOutsideChanges()
