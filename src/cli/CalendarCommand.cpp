@@ -112,7 +112,9 @@ int calendarCommand(const QStringList& arguments)
     outlook::PimStore pim(root);
     PairedList list;
     try {
-        const outlook::Items items = folderFromPath(pim, path)->items();
+        outlook::Folder* folder = folderFromPath(pim, path);
+        const outlook::Items items = folder->items();
+        warnSkipped(*folder);
         list = byContact ? ContactMatch::eventsOf(items, contact)
                          : CalendarListing::fill(items, date, *days);
     } catch (const outlook::OutlookError& error) {

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace outlook {
+class Folder;
+}
+
 namespace cli {
 
 enum ExitCode : int
@@ -24,6 +28,11 @@ QString escaped(const QString& text);
 // \\ read as tab, line feed, carriage return and backslash; any other
 // backslash stays as it is.
 QString unescaped(const QString& text);
+
+// One warning line on standard error for each file of folder that its last
+// reading skipped (unreadable or not well-formed), so that nothing is left
+// out without a word; the listing itself goes on.
+void warnSkipped(const outlook::Folder& folder);
 
 // Says what was wrong with the command line, then the command's usage, on
 // standard error; answers Usage.

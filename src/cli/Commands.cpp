@@ -1,6 +1,8 @@
 #include "cli/Command.h"
+#include "platform/outlook/Folder.h"
 #include "session/StoreRoot.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace cli {
@@ -36,6 +38,14 @@ void complain(const QString& text)
     const QByteArray bytes =
         (QStringLiteral("kestrova-tool: ") + text + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+void warnSkipped(const outlook::Folder& folder)
+{
+    for (const outlook::Folder::SkippedFile& file : folder.skippedFiles())
+        complain(QStringLiteral("skipped %1: it %2")
+                     .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(file.name)),
+                          file.reason));
 }
 
 QString escaped(const QString& text)

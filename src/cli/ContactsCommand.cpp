@@ -111,6 +111,15 @@ int contactsCommand(const QStringList& arguments)
         outlook::PimStore pim(root);
         try {
             outlook::Folder* folder = folderFromPath(pim, path);
+            // A folder that cannot be read leaves the cache as it was.
+            (void)folder->items();
+            if (!folder->listable()) {
+                complain(QStringLiteral("contacts: \"%1\": the folder cannot be read; the "
+                                        "contacts cache is left as it was")
+                             .arg(path));
+                return Failure;
+            }
+            warnSkipped(*folder);
             cache.build(folder, &OutlookSession::contactKeyOf);
         } catch (const outlook::OutlookError& error) {
             complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));

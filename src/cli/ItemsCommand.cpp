@@ -84,7 +84,13 @@ int itemsCommand(const QStringList& arguments)
     outlook::PimStore pim(root);
     outlook::Items items;
     try {
-        items = folderFromPath(pim, path)->items();
+        outlook::Folder* folder = folderFromPath(pim, path);
+        items = folder->items();
+        if (!folder->listable()) {
+            complain(QStringLiteral("\"%1\": the folder cannot be read").arg(path));
+            return Failure;
+        }
+        warnSkipped(*folder);
     } catch (const outlook::OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;

@@ -3,7 +3,9 @@
 #include "cli/Command.h"
 #include "platform/records/RecordFile.h"
 
+#include <QFile>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -26,9 +28,32 @@ const char* const kUsage =
     "0 success, 1 the file is missing, not a record file or not sound, 2 wrong\n"
     "usage.\n";
 
+// What a path names when it is something other than a file or a folder.
+QString oddKindOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    return {};
+}
+
 std::unique_ptr<records::RecordFile> openForReading(const QString& path)
 {
     std::unique_ptr<records::RecordFile> file;
+    // Told apart before opening: a pipe would block the reader, and the
+    // record layer's answer would call it a folder.
+    if (const QString kind = oddKindOf(path); !kind.isEmpty()) {
+        complain(QStringLiteral("%1: not a record file: it is %2").arg(path, kind));
+        return file;
+    }
     const records::Answer answer = records::RecordFile::open(path, records::Access::ReadOnly, file);
     if (answer != records::Ok)
         complain(QStringLiteral("%1: %2").arg(path, records::describe(answer)));

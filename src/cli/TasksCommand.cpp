@@ -105,7 +105,9 @@ int tasksCommand(const QStringList& arguments)
     outlook::PimStore pim(root);
     PairedList list;
     try {
-        const outlook::Items items = folderFromPath(pim, path)->items();
+        outlook::Folder* folder = folderFromPath(pim, path);
+        const outlook::Items items = folder->items();
+        warnSkipped(*folder);
         list = byContact ? ContactMatch::tasksOf(items, contact, Clock::today())
                          : TaskListing::fill(items, code, Clock::now(), *days);
     } catch (const outlook::OutlookError& error) {

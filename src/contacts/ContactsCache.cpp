@@ -214,11 +214,6 @@ void ContactsCache::build(outlook::Folder* folder,
                           const std::function<QString(const QString& entryId)>& contactKeyOf,
                           const std::function<void(const QString& text)>& progress)
 {
-    RecordFile::kill(m_path);
-    std::unique_ptr<RecordFile> file;
-    if (openCache(m_path, file, true) != records::Ok || !file->isWritable())
-        return;
-
     outlook::Items items;
     try {
         if (folder)
@@ -226,6 +221,18 @@ void ContactsCache::build(outlook::Folder* folder,
     } catch (const std::exception& e) {
         qCWarning(lcContactsCache) << "cannot walk the contacts folder:" << e.what();
     }
+    // A folder that cannot be listed (permissions, an unmounted disk) says
+    // nothing about the contacts: the cache built from it before stays.
+    if (folder && !folder->listable()) {
+        qCWarning(lcContactsCache)
+            << "contacts folder cannot be read; cache kept:" << folder->path();
+        return;
+    }
+
+    RecordFile::kill(m_path);
+    std::unique_ptr<RecordFile> file;
+    if (openCache(m_path, file, true) != records::Ok || !file->isWritable())
+        return;
     int count = items.count();
     if (progress)
         progress(startText(count));

@@ -86,6 +86,7 @@ private slots:
     void progressTexts();
     void progressFor250Contacts();
     void buildThenLoadInRecordKeyOrder();
+    void unreadableFolderKeepsTheCache();
     void momentKey_data();
     void momentKey();
     void addTwiceInOneInstant();
@@ -249,6 +250,27 @@ void ContactsCacheTest::progressFor250Contacts()
     // The text changes as the 100th and the 200th item come up.
     QCOMPARE(recordsBefore, (QList<int>{0, 99, 199}));
     QCOMPARE(int(cache.load().size()), 250);
+}
+
+// The folder vanishes behind the program (a disk unmounted, a sync tool
+// swapping it): a rebuild from nothing would empty the contact list.
+void ContactsCacheTest::unreadableFolderKeepsTheCache()
+{
+    StoreFixture fx;
+    fx.write("c01.vcf", vcard("u01", "Anna Zed", "Acme"));
+    outlook::PimStore pim(fx.root);
+    outlook::Folder* folder = StoreFixture::contacts(pim);
+    ContactsCache cache(fx.dir.filePath("Personal Folders~Contacts KT.isd"));
+    cache.build(folder, keyOf);
+    QCOMPARE(cache.load().size(), size_t(1));
+
+    QVERIFY(QDir(fx.contactsPath()).removeRecursively());
+    QFile standIn(fx.contactsPath());
+    QVERIFY(standIn.open(QIODevice::WriteOnly)); // a file where the folder was
+    standIn.close();
+    cache.build(folder, keyOf);
+    QVERIFY(!folder->listable());
+    QCOMPARE(cache.load().size(), size_t(1));
 }
 
 void ContactsCacheTest::buildThenLoadInRecordKeyOrder()

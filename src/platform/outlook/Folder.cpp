@@ -293,6 +293,7 @@ void Folder::refresh()
     }
     if (!readable)
         qCWarning(lcOutlook) << "Cannot read folder" << m_path;
+    m_listable = readable;
     m_scannedMaildir = isMaildir(m_path);
     if (m_scannedMaildir) {
         for (const char* sub : {"cur", "new"}) {
@@ -316,14 +317,18 @@ void Folder::refresh()
                 m_entries.remove(name);
             } else {
                 qCWarning(lcOutlook) << "Cannot read" << filePath << file.errorString();
-                m_entries.insert(name, {stamp.modified, stamp.size, {}});
+                m_entries.insert(name, {stamp.modified,
+                                        stamp.size,
+                                        {},
+                                        QStringLiteral("cannot be read: ") + file.errorString()});
             }
             changed = true;
             continue;
         }
         const QByteArray data = file.readAll();
         m_pim->countRead();
-        std::vector<std::shared_ptr<Item>> items = readItems(name, data, filePath);
+        QString problem;
+        std::vector<std::shared_ptr<Item>> items = readItems(name, data, filePath, problem);
         // A file changed in place whose items keep their UIDs and places
         // keeps their keys: the new items take the old ones' places without
         // working out every key again.
@@ -345,7 +350,7 @@ void Folder::refresh()
         } else {
             changed = true;
         }
-        m_entries.insert(name, {stamp.modified, stamp.size, std::move(items)});
+        m_entries.insert(name, {stamp.modified, stamp.size, std::move(items), problem});
     }
     if (seen.size() != m_entries.size()) {
         const QSet<QString> present(seen.begin(), seen.end());
@@ -365,7 +370,7 @@ void Folder::refresh()
 }
 
 std::vector<std::shared_ptr<Item>> Folder::readItems(const QString& name, const QByteArray& data,
-                                                     const QString& filePath)
+                                                     const QString& filePath, QString& problem)
 {
     std::vector<std::shared_ptr<Item>> items;
     if (holdsOneItem(name)) {
@@ -375,13 +380,19 @@ std::vector<std::shared_ptr<Item>> Folder::readItems(const QString& name, const 
             items.push_back(std::move(item));
         } else {
             qCWarning(lcOutlook) << "Skipping malformed file" << filePath;
+            problem = QStringLiteral("is not a message that can be read");
         }
         return items;
     }
     const FileForm form = fileFormOf(name);
     const QList<FilePart> parts = splitParts(data, form);
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
         qCWarning(lcOutlook) << "Skipping malformed file" << filePath;
+        problem = form == FileForm::VCard
+                      ? QStringLiteral("holds no card that can be read")
+                      : QStringLiteral("holds no calendar item that can be read");
+    }
+    int unusable = 0;
     for (int i = 0; i < parts.size(); ++i) {
         const QByteArray own = parts.at(i).bytes(data);
         std::shared_ptr<Item> item;
@@ -392,6 +403,12 @@ std::vector<std::shared_ptr<Item>> Folder::readItems(const QString& name, const 
                                           parts.size() == 1 ? data : calendarView(data, parts, i));
         if (!item) {
             qCWarning(lcOutlook) << "Skipping malformed item" << i + 1 << "of" << filePath;
+            ++unusable;
+            problem = parts.size() == 1
+                          ? QStringLiteral("is not well-formed")
+                          : QStringLiteral("holds items that are not well-formed (%1 of %2)")
+                                .arg(unusable)
+                                .arg(parts.size());
             continue;
         }
         item->m_fileName = name;
@@ -400,6 +417,16 @@ std::vector<std::shared_ptr<Item>> Folder::readItems(const QString& name, const 
         items.push_back(std::move(item));
     }
     return items;
+}
+
+QList<Folder::SkippedFile> Folder::skippedFiles() const
+{
+    QList<SkippedFile> skipped;
+    for (const QString& name : m_order)
+        if (const auto entry = m_entries.constFind(name);
+            entry != m_entries.cend() && !entry->problem.isEmpty())
+            skipped.append({name, entry->problem});
+    return skipped;
 }
 
 void Folder::assignKeys()
@@ -522,10 +549,13 @@ void Folder::writeFile(const QString& name, const QByteArray& data)
     if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit())
         throw OutlookError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
     const FileStamp stamp = stampOf(path);
-    if (entry == m_entries.end())
-        m_entries.insert(name, {stamp.modified, stamp.size, {}});
-    else
-        *entry = {entryCurrent ? stamp.modified : -1, stamp.size, std::move(entry->items)};
+    if (entry == m_entries.end()) {
+        m_entries.insert(name, {stamp.modified, stamp.size, {}, {}});
+    } else {
+        // Items that could not be read stay in the file, and so does the notice.
+        entry->stamp = entryCurrent ? stamp.modified : -1;
+        entry->size = stamp.size;
+    }
     if (!m_order.contains(name)) {
         m_order.append(name);
         std::sort(m_order.begin(), m_order.end());

@@ -66,6 +66,18 @@ public:
     // The same for any kind (task, appointment, journal entry, contact).
     std::shared_ptr<Item> createItem(ItemKind kind);
 
+    // What the last reading of items() could not use: files that could not
+    // be read, are not well-formed, or hold items that are not. The person
+    // is told about these; nothing in them is changed.
+    struct SkippedFile
+    {
+        QString name; // relative to the folder
+        QString reason;
+    };
+    QList<SkippedFile> skippedFiles() const;
+    // False when the last reading could not list the folder at all.
+    bool listable() const { return m_listable; }
+
     // Every folder below this one, depth first (used to find a folder by its prefix).
     void collectFolders(QList<Folder*>& into);
 
@@ -77,6 +89,7 @@ private:
         qint64 size = -1;
         // The file's items in file order; empty for a file that could not be read.
         std::vector<std::shared_ptr<Item>> items;
+        QString problem; // why the file gave fewer items than it holds, if it did
     };
 
     void refresh();
@@ -84,7 +97,7 @@ private:
     void refreshFolders();
     void assignKeys();
     std::vector<std::shared_ptr<Item>> readItems(const QString& name, const QByteArray& data,
-                                                 const QString& filePath);
+                                                 const QString& filePath, QString& problem);
     void store(Item& item, bool overwrite);
     std::shared_ptr<Item> storeCopy(Item& item);
     void remove(Item& item);
@@ -104,6 +117,7 @@ private:
     QDateTime m_foldersScanned;
     qint64 m_itemsScanned = -1; // the folder's modification time when its files were last listed
     bool m_scannedMaildir = false;
+    bool m_listable = true;
     // The file names of m_order as the file system spells them, for the
     // quick check that nothing changed.
     std::vector<QByteArray> m_encodedOrder;
