@@ -49,7 +49,8 @@ QString usage()
                "\n"
                "Only new files are added: an empty store root first gets \"Personal Folders\",\n"
                "a missing folder is made, and nothing already in the store is changed. A\n"
-               "store that already holds the items of a seed is refused before anything is\n"
+               "run stopped part way is completed by the same command; a store whose files\n"
+               "of the demo's names hold anything else is refused before anything is\n"
                "written. Exit status: 0 success, 1 the store could not be written, 2 wrong\n"
                "usage.\n")
         .arg(defaults.contacts)

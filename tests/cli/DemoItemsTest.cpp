@@ -531,13 +531,35 @@ void DemoItemsTest::demoAddsOnlyNewFiles()
                  .size(),
              5);
 
-    // The same seed again would make the same UIDs twice: refused, nothing written.
+    // A run stopped part way (here: files of each kind missing) is completed
+    // by the same command, file for file as one run would have written it.
+    const QString contacts = root + QStringLiteral("/Personal Folders/CONTACTS/");
+    const QString tasks = root + QStringLiteral("/Personal Folders/Tasks/");
+    QStringList demoContacts =
+        QDir(contacts).entryList({QStringLiteral("*.vcf")}, QDir::Files, QDir::Name);
+    demoContacts.removeOne(QStringLiteral("mine.vcf"));
+    const QStringList demoTasks = QDir(tasks).entryList(QDir::Files, QDir::Name);
+    QVERIFY(QFile::remove(contacts + demoContacts.last()));
+    QVERIFY(QFile::remove(tasks + demoTasks.first()));
+    const Run resumed = tool(arguments);
+    QCOMPARE(resumed.exitCode, 0);
+    QVERIFY(itemFiles(root) == after);
+    QCOMPARE(tool(arguments).exitCode, 0); // nothing missing: nothing written
+    QVERIFY(itemFiles(root) == after);
+
+    // A file of a demo name holding something else is someone's data:
+    // refused before anything is written, saying how to start over.
+    QFile changed(tasks + demoTasks.last());
+    QVERIFY(changed.open(QIODevice::Append));
+    changed.write("X-EDITED:yes\r\n");
+    changed.close();
+    QVERIFY(QFile::remove(tasks + demoTasks.first()));
+    const QMap<QString, QByteArray> edited = itemFiles(root);
     const Run again = tool(arguments);
     QCOMPARE(again.exitCode, 1);
-    QVERIFY2(again.err.contains(QStringLiteral("already holds demo items made with this seed")),
-             qPrintable(again.err));
+    QVERIFY2(again.err.contains(QStringLiteral("to start over")), qPrintable(again.err));
     QCOMPARE(again.out, QString());
-    QVERIFY(itemFiles(root) == after);
+    QVERIFY(itemFiles(root) == edited);
 }
 
 void DemoItemsTest::demoRefusesARootItCannotMake()

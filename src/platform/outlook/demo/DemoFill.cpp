@@ -86,16 +86,30 @@ std::vector<Filled> fill(const QString& root, const Generator& generator, const 
                       folderDirectory(root, folderName(kind)), count};
         const QStringList present = QDir(filled.directory).entryList(QDir::Files | QDir::Hidden);
         const QSet<QString> taken(present.begin(), present.end());
-        for (int i = 0; i < count; ++i)
-            if (taken.contains(generator.fileName(kind, i)))
+        // A run stopped part way (a full disk, a kill) left some of these
+        // files: those that hold exactly what this run would write are kept
+        // and the rest is added. Any other file of a demo name is someone's
+        // data and stops the run before anything is written.
+        for (int i = 0; i < count; ++i) {
+            const QString name = generator.fileName(kind, i);
+            if (!taken.contains(name))
+                continue;
+            QFile existing(QDir(filled.directory).filePath(name));
+            if (!existing.open(QIODevice::ReadOnly) ||
+                existing.readAll() != generator.make(kind, i).data)
                 throw outlook::OutlookError(
-                    QStringLiteral("\"%1\" already holds demo items made with this seed (%2).")
-                        .arg(filled.folderPath, generator.fileName(kind, i)));
+                    QStringLiteral("\"%1\" already holds other items under the names this demo "
+                                   "gives (%2). Choose another --seed or --today, or remove the "
+                                   "demo's files to start over.")
+                        .arg(filled.folderPath, name));
+            filled.present.insert(i);
+        }
         plan.push_back(filled);
     }
     for (const Filled& filled : plan) {
         for (int i = 0; i < filled.count; ++i) {
-            writeNew(filled.directory, generator.make(filled.kind, i));
+            if (!filled.present.contains(i))
+                writeNew(filled.directory, generator.make(filled.kind, i));
             if (progress && ((i + 1) % 500 == 0 || i + 1 == filled.count))
                 progress(filled.kind, i + 1, filled.count);
         }

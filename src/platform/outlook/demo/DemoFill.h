@@ -2,6 +2,7 @@
 
 #include "platform/outlook/demo/DemoGenerator.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,6 +23,7 @@ struct Filled
     QString folderPath; // as the program names it: "Personal Folders/Contacts"
     QString directory;
     int count = 0;
+    QSet<int> present; // items an earlier, interrupted run already wrote
 };
 
 // Called now and then while a kind is written, and once when it is done.
