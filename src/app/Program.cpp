@@ -18,9 +18,11 @@
 #include "platform/outlook/windows/WindowsPresenter.h"
 #include "prefs/frmFolderLoc.h"
 #include "session/OutlookSession.h"
+#include "session/SkippedFilesNotice.h"
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QTimer>
 #include <QToolButton>
 
 // Who wires what, in this order:
@@ -36,7 +38,8 @@
 //                    listeners must run:
 //     MainForm::loading            contacts, notes, tasks, calendar read
 //                                  their settings
-//     MainForm::activating         details pane re-reads the phone settings
+//     MainForm::activating         details pane re-reads the phone settings;
+//                                  files the folders skipped are told of
 //     MainForm::reselectRequested  contacts pane reselects the contact
 //     MainForm::dayChanged         calendar, then tasks refresh
 //     MainForm::releasingOutlook   the current contact's item goes, then
@@ -63,7 +66,11 @@ Program::~Program() = default;
 
 bool Program::start(Intro* splash)
 {
-    return m_form->start(splash);
+    if (!m_form->start(splash))
+        return false;
+    // Once the window shows: the lists are filled, so their folders were read.
+    QTimer::singleShot(0, m_form.get(), [this] { m_skippedNotice->check(m_form.get()); });
+    return true;
 }
 
 bool Program::askFolderLocation(FolderKind kind)
@@ -154,6 +161,8 @@ void Program::wireEvents()
     connect(form, &MainForm::loading, m_taskPane.get(), &TaskPane::readSettings);
     connect(form, &MainForm::loading, m_calendarPane.get(), &CalendarPane::readSettings);
     connect(form, &MainForm::activating, m_detailsPane.get(), &DetailsPane::readPhoneSettings);
+    m_skippedNotice = std::make_unique<SkippedFilesNotice>(*m_session);
+    connect(form, &MainForm::activating, this, [this] { m_skippedNotice->check(m_form.get()); });
     connect(form, &MainForm::reselectRequested, m_contactsPane.get(),
             &ContactsPane::reselectContact);
     connect(form, &MainForm::dayChanged, m_calendarPane.get(), &CalendarPane::refresh);

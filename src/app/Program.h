@@ -14,6 +14,7 @@ class Intro;
 class MainForm;
 class NotesSubsystem;
 class OutlookSession;
+class SkippedFilesNotice;
 class TaskPane;
 
 // The running program: the main window with its panes and subsystems
@@ -61,4 +62,5 @@ private:
     std::unique_ptr<TaskPane> m_taskPane;
     std::unique_ptr<CalendarPane> m_calendarPane;
     std::unique_ptr<ContactLinks> m_contactLinks;
+    std::unique_ptr<SkippedFilesNotice> m_skippedNotice;
 };
