@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
 
     // One copy at a time: two copies writing the same notes file would lose
     // each other's changes.
-    QLockFile lock(QDir(AppPaths::dataFolder()).filePath(QStringLiteral("kestrova.lock")));
+    QLockFile lock(AppPaths::programLockFile());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(200)) {
         Dialogs::instance().notice(nullptr, QMessageBox::Information, AppInfo::programTitle(),

@@ -26,8 +26,8 @@ QString usage()
                "\n"
                "  --file NOTESFILE  the notes file (default: the program's, now %1)\n"
                "\n"
-               "Close Kestrova before an import. Exit status: 0 success, 1 failure,\n"
-               "2 wrong usage.\n")
+               "An import refuses to run while Kestrova has the notes file open; an export\n"
+               "always runs. Exit status: 0 success, 1 failure, 2 wrong usage.\n")
         .arg(QDir::toNativeSeparators(NotesFile::configuredPath()));
 }
 
@@ -72,6 +72,14 @@ int notesCommand(const QStringList& arguments)
     const bool exporting = action == QLatin1String("export");
     if (exporting && !QFile::exists(path)) {
         complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
+        return Failure;
+    }
+    // The program keeps the notes it shows in memory and writes them back;
+    // notes written under it would be lost or never shown. Reading is safe.
+    if (!exporting && NotesFile::heldByProgram(path)) {
+        complain(QStringLiteral("Kestrova is running with the notes file \"%1\"; close it "
+                                "before an import")
+                     .arg(QDir::toNativeSeparators(path)));
         return Failure;
     }
     NotesFile notes;

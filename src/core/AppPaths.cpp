@@ -19,6 +19,11 @@ QString dataFolder()
     return folder;
 }
 
+QString programLockFile()
+{
+    return QDir(dataFolder()).filePath(QStringLiteral("kestrova.lock"));
+}
+
 QString installFolder()
 {
     const QString appDir = QCoreApplication::applicationDirPath();

@@ -10,6 +10,10 @@ namespace AppPaths {
 // ~/.local/share/Kestrova (XDG_DATA_HOME respected); created on demand.
 QString dataFolder();
 
+// The lock a running program holds for its whole run, so that a second copy
+// and the writing commands of the tool know it is there.
+QString programLockFile();
+
 // share/kestrova of the installation, or the source tree's share/ when
 // running from a build folder.
 QString installFolder();

@@ -25,7 +25,11 @@ struct Result
 Result exportNotes(const NotesFile& notes, const QString& folder);
 // Restores a backup. A note already stored under its key with the same
 // record is skipped, so importing twice adds nothing twice; a key taken by
-// a different note gets the next free " #n" key, so nothing is overwritten.
+// a different note gets the next free " #n" key, so nothing is overwritten,
+// not even by another import running at the same time. A damaged index (no
+// list of notes, a key with a control character, a file named twice) or a
+// note file that is not a regular file or is too large fails the whole
+// import before anything is written.
 Result importNotes(NotesFile& notes, const QString& folder);
 
 // A name that is safe as one file name: no separators or control

@@ -6,6 +6,8 @@
 #include "platform/records/RecordFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 using namespace records;
 
@@ -21,7 +23,9 @@ Answer NotesFile::open(const QString& path)
         answer = RecordFile::open(path, Access::ReadOnly, m_file);
     if (answer == NoSuchFile) {
         answer = RecordFile::create(path, QString::fromLatin1(Layout));
-        if (answer == Ok)
+        // AlreadyExists: another writer made the file in the meantime, and
+        // opening theirs is what this caller wanted anyway.
+        if (answer == Ok || answer == AlreadyExists)
             return open(path);
     }
     if (answer != Ok)
@@ -32,6 +36,38 @@ Answer NotesFile::open(const QString& path)
 QString NotesFile::configuredPath()
 {
     return AppPaths::notesFile();
+}
+
+QString NotesFile::programLockPath()
+{
+    return AppPaths::programLockFile();
+}
+
+bool NotesFile::heldByProgram(const QString& path)
+{
+    // Compared as whole absolute paths with the folders resolved, so that a
+    // link or a relative path to the program's file is recognised; the file
+    // itself may not exist yet.
+    const auto resolved = [](const QString& file) {
+        const QFileInfo info(file);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        const QString whole = info.canonicalFilePath();
+        if (!whole.isEmpty())
+            return whole;
+        return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+    };
+    if (resolved(path) != resolved(configuredPath()))
+        return false;
+    // The program's own way of telling a live lock from a stale one: a lock
+    // whose process has ended is stale, whatever its age. Taking it for a
+    // moment is how QLockFile asks; a program starting meanwhile waits for
+    // it (its tryLock waits 200 ms).
+    QLockFile lock(programLockPath());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return lock.error() == QLockFile::LockFailedError;
+    lock.unlock();
+    return false;
 }
 
 void NotesFile::close()
@@ -115,6 +151,24 @@ Answer NotesFile::write(const QString& noteKey, const NoteRecord& note, bool dur
     if (answer != Ok || !durable)
         return answer;
     return m_file->flush();
+}
+
+Answer NotesFile::insert(const QString& noteKey, const NoteRecord& note, bool durable)
+{
+    if (!m_file)
+        return NotOpen;
+    const Answer answer = m_file->insert(noteKey, toRecord(note));
+    if (answer != Ok || !durable)
+        return answer;
+    return m_file->flush();
+}
+
+QStringList NotesFile::keysStartingWith(const QString& prefix) const
+{
+    QStringList keys;
+    if (m_file)
+        m_file->keysStartingWith(prefix, keys);
+    return keys;
 }
 
 Answer NotesFile::flush()

@@ -4,6 +4,7 @@
 #include "platform/records/RecordTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,14 @@ public:
     // The notes file the program uses: the "Notes DB File" setting, else
     // the default file in the data folder.
     static QString configuredPath();
+    // Whether a running Kestrova holds `path` as its notes file. The program
+    // takes a lock file in the data folder for as long as it runs and writes
+    // the configured notes file, so this is true when `path` is that file
+    // and a live process holds that lock. Other tools must not write then:
+    // the program keeps notes in its windows and would write over them.
+    static bool heldByProgram(const QString& path);
+    // The lock file the program holds while it runs.
+    static QString programLockPath();
     void close();
     bool isOpen() const { return m_file != nullptr; }
     bool isWritable() const;
@@ -53,6 +62,11 @@ public:
     // Writes (replaces) the note and makes it durable; bulk writers may
     // leave the last step to flush() or close().
     records::Answer write(const QString& noteKey, const NoteRecord& note, bool durable = true);
+    // Adds a note under a key no note holds yet; AlreadyExists when one
+    // does, so that writers racing for a key never replace each other.
+    records::Answer insert(const QString& noteKey, const NoteRecord& note, bool durable = true);
+    // The keys of every note whose key starts with `prefix`.
+    QStringList keysStartingWith(const QString& prefix) const;
     records::Answer flush();
     records::Answer remove(const QString& noteKey);
 

@@ -6,9 +6,16 @@
 #include "support/TestMain.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +38,47 @@ QMap<QString, QByteArray> tree(const QString& folder)
         files.insert(QDir(folder).relativeFilePath(path), file.readAll());
     }
     return files;
+}
+
+struct BackupNote
+{
+    QString key;
+    QString file;
+    QByteArray rtf;
+    QString contactKey = "c1";
+};
+
+// A backup folder as export writes one: the note files and the index.
+void writeBackup(const QString& folder, const QList<BackupNote>& notes)
+{
+    QJsonArray index;
+    for (const BackupNote& note : notes) {
+        const QString path = QDir(folder).filePath(note.file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(note.rtf);
+        index.append(QJsonObject{{"key", note.key},
+                                 {"contactKey", note.contactKey},
+                                 {"fileAs", "Able"},
+                                 {"titleField", "Note"},
+                                 {"file", note.file}});
+    }
+    QFile file(QDir(folder).filePath("kestrova-notes.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"format", 1}, {"notes", index}}).toJson());
+}
+
+// Every note of a notes file as "key=RTF", in key order.
+QStringList storedNotes(const QString& path)
+{
+    QStringList found;
+    NotesFile notes;
+    if (notes.open(path) != records::Ok)
+        return {"cannot open " + path};
+    for (const QString& key : notes.keysStartingWith(QString()))
+        found << key + "=" + QString::fromLatin1(notes.read(key)->rtf());
+    return found;
 }
 
 } // namespace
@@ -116,7 +164,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("index");
         QTest::addColumn<QString>("message");
+        // A sound entry comes first in the lists below: it must not be
+        // written either.
+        const auto notes = [](const QByteArray& entry) -> QByteArray {
+            return "{\"format\":1,\"notes\":[{\"key\":\"ok\",\"file\":\"a.rtf\"}," + entry + "]}";
+        };
+        const QString damaged = "kestrova-notes.json\" is damaged";
         QTest::newRow("damaged") << QByteArray("{\"format\": 1, \"notes\": [") << "damaged";
+        QTest::newRow("notes null")
+            << QByteArray("{\"format\":1,\"notes\":null}") << damaged + ": \"notes\" is not a list";
+        QTest::newRow("notes an object")
+            << QByteArray("{\"format\":1,\"notes\":{\"key\":\"k\",\"file\":\"a.rtf\"}}")
+            << damaged + ": \"notes\" is not a list";
+        QTest::newRow("no notes") << QByteArray("{\"format\":1}") << damaged;
+        QTest::newRow("entry not a note") << notes("7") << damaged + ": entry 2 is not a note";
+        QTest::newRow("key not a text")
+            << notes("{\"key\":7,\"file\":\"b.rtf\"}") << "entry 2: \"key\" is not a text";
+        QTest::newRow("same file twice") << notes("{\"key\":\"k\",\"file\":\"./x/../a.rtf\"}")
+                                         << "names \"./x/../a.rtf\" a second time";
+        QTest::newRow("same file by a hard link")
+            << notes("{\"key\":\"k\",\"file\":\"hard.rtf\"}") << "names \"hard.rtf\" a second time";
+        QTest::newRow("NUL in a key") << notes("{\"key\":\"k\\u0000x\",\"file\":\"b.rtf\"}")
+                                      << "a key holds a control character";
+        QTest::newRow("escape in a contact key")
+            << notes("{\"key\":\"k\",\"contactKey\":\"c\\u001b\",\"file\":\"b.rtf\"}")
+            << "a key holds a control character";
+        QTest::newRow("note too large")
+            << notes("{\"key\":\"k\",\"file\":\"big.rtf\"}") << "larger than 64 MB";
         QTest::newRow("outside the backup")
             << QByteArray("{\"format\":1,\"notes\":[{\"key\":\"k\",\"file\":\"../secret.rtf\"}]}")
             << "not in the backup";
@@ -129,7 +203,19 @@ private slots:
         QFETCH(QByteArray, index);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath("backup"));
+        QDir().mkpath(dir.filePath("backup/x"));
+        for (const char* name : {"backup/a.rtf", "backup/b.rtf"}) {
+            QFile note(dir.filePath(name));
+            QVERIFY(note.open(QIODevice::WriteOnly));
+            note.write("{\\rtf1 note}");
+        }
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("backup/a.rtf")).constData(),
+                        QFile::encodeName(dir.filePath("backup/hard.rtf")).constData()),
+                 0);
+        // Sparse: one byte past the bound without writing 64 MB.
+        QFile big(dir.filePath("backup/big.rtf"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 * 1024 * 1024 + 1));
+        big.close();
         QFile secret(dir.filePath("secret.rtf"));
         QVERIFY(secret.open(QIODevice::WriteOnly));
         secret.write("{\\rtf1 not yours}");
@@ -148,6 +234,149 @@ private slots:
         int count = 0;
         notes.forEach([&](const NotesFile::Note&) { return ++count > 0; });
         QCOMPARE(count, 0);
+    }
+
+    // A pipe named by a backup must be refused, not opened: opening one
+    // waits for a writer that never comes.
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("pipe");
+        QTest::newRow("a note") << "Able/002 Pipe.rtf";
+        QTest::newRow("the index") << "kestrova-notes.json";
+    }
+    void refusesWhatIsNotAFile()
+    {
+        QFETCH(QString, pipe);
+        QTemporaryDir dir;
+        const QString backup = dir.filePath("backup");
+        writeBackup(backup, {{"k1", "Able/001 Note.rtf", "{\\rtf1 one}"},
+                             {"k2", "Able/002 Pipe.rtf", "{\\rtf1 two}"}});
+        QFile::remove(QDir(backup).filePath(pipe));
+        QCOMPARE(::mkfifo(QFile::encodeName(QDir(backup).filePath(pipe)).constData(), 0600), 0);
+
+        const QString notes = dir.filePath("n.isd");
+        const Run run = tool({"notes", "import", backup, "--file", notes});
+        QCOMPARE(run.exitCode, 1); // -1: it hung until runTool gave up
+        QVERIFY2(
+            run.err.contains(pipe == "kestrova-notes.json" ? "no readable" : "not a regular file"),
+            qPrintable(run.err));
+        QVERIFY(storedNotes(notes).isEmpty());
+    }
+
+    // Two imports at once, on backups that hold the same keys, into a
+    // notes file neither finds: every note of both ends up stored.
+    void concurrentImportsKeepEveryNote()
+    {
+        QTemporaryDir dir;
+        QStringList expected;
+        for (const QString side : {"a", "b"}) {
+            QList<BackupNote> notes;
+            for (int i = 0; i < 12; ++i) {
+                const QByteArray rtf = QString("{\\rtf1 %1 %2}").arg(side).arg(i).toLatin1();
+                notes.append({QString("k%1").arg(i), QString("%1.rtf").arg(i), rtf});
+                expected << QString::fromLatin1(rtf);
+            }
+            writeBackup(dir.filePath(side), notes);
+        }
+        expected.sort();
+        for (int round = 0; round < 20; ++round) {
+            const QString notes = dir.filePath(QString("n%1.isd").arg(round));
+            QProcess a, b;
+            a.start(KESTROVA_TOOL, {"notes", "import", dir.filePath("a"), "--file", notes});
+            b.start(KESTROVA_TOOL, {"notes", "import", dir.filePath("b"), "--file", notes});
+            for (QProcess* run : {&a, &b}) {
+                QVERIFY(run->waitForFinished(60000));
+                QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+            }
+            QStringList contents;
+            for (const QString& note : storedNotes(notes))
+                contents << note.section('=', 1);
+            contents.sort();
+            QCOMPARE(contents, expected);
+        }
+    }
+
+    // Thousands of notes under one key each get the next free " #n", in
+    // one pass: probing the keys one by one took minutes here.
+    void manyNotesUnderOneKey()
+    {
+        QTemporaryDir dir;
+        constexpr int count = 3000;
+        QList<BackupNote> backup;
+        for (int i = 0; i < count; ++i)
+            backup.append({"same", QString("n/%1.rtf").arg(i),
+                           QString("{\\rtf1 note %1}").arg(i).toLatin1()});
+        writeBackup(dir.filePath("backup"), backup);
+        const QString notes = dir.filePath("n.isd");
+        {
+            NotesFile file;
+            QCOMPARE(file.open(notes), records::Ok);
+            QCOMPARE(file.write("same #7", {"c9", "", "", "t", "{\\rtf1 older}"}), records::Ok);
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        const Run in = tool({"notes", "import", dir.filePath("backup"), "--file", notes});
+        QVERIFY2(in.exitCode == 0, qPrintable(in.err));
+        QCOMPARE(in.out, QString("%1 notes imported (%2 under a new key), 0 already there\n")
+                             .arg(count)
+                             .arg(count - 1));
+        const Run again = tool({"notes", "import", dir.filePath("backup"), "--file", notes});
+        QCOMPARE(again.out,
+                 QString("0 notes imported (0 under a new key), %1 already there\n").arg(count));
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+
+        const QStringList stored = storedNotes(notes);
+        QCOMPARE(stored.size(), count + 1);
+        QVERIFY(stored.contains("same={\\rtf1 note 0}"));
+        QVERIFY(stored.contains("same #7={\\rtf1 older}"));
+        QVERIFY(stored.contains("same #8={\\rtf1 note 6}"));
+        QVERIFY(
+            stored.contains(QString("same #%1={\\rtf1 note %2}").arg(count + 1).arg(count - 1)));
+    }
+
+    // While the program runs (holds its lock) an import into its notes file
+    // is refused, under any name of that file; export and imports into
+    // other files go on.
+    void importWaitsForTheProgramToClose()
+    {
+        QTemporaryDir dir;
+        const QString own = NotesFile::configuredPath();
+        QFile::remove(own);
+        {
+            NotesFile file;
+            QCOMPARE(file.open(own), records::Ok);
+            QCOMPARE(file.write("k0", {"c", "", "", "t", "{\\rtf1 zero}"}), records::Ok);
+        }
+        writeBackup(dir.filePath("backup"), {{"k1", "1.rtf", "{\\rtf1 one}"}});
+        QLockFile running(NotesFile::programLockPath());
+        running.setStaleLockTime(0);
+        QVERIFY(running.tryLock(0));
+
+        const QString folder = QFileInfo(own).absolutePath();
+        QVERIFY(QFile::link(folder, dir.filePath("link")));
+        for (const QString& name :
+             QStringList{own, dir.filePath("link/") + QFileInfo(own).fileName(),
+                         QFileInfo(own).fileName()}) {
+            const Run run = runTool({"notes", "import", dir.filePath("backup"), "--file", name},
+                                    QProcessEnvironment::systemEnvironment(), folder);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("Kestrova is running"), qPrintable(run.err));
+        }
+        const Run byDefault = tool({"notes", "import", dir.filePath("backup")});
+        QCOMPARE(byDefault.exitCode, 1);
+        QCOMPARE(storedNotes(own), QStringList({"k0={\\rtf1 zero}"}));
+
+        const Run out = tool({"notes", "export", dir.filePath("out")});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.err));
+        const Run elsewhere =
+            tool({"notes", "import", dir.filePath("backup"), "--file", dir.filePath("n.isd")});
+        QVERIFY2(elsewhere.exitCode == 0, qPrintable(elsewhere.err));
+
+        running.unlock();
+        const Run after = tool({"notes", "import", dir.filePath("backup")});
+        QVERIFY2(after.exitCode == 0, qPrintable(after.err));
+        QCOMPARE(storedNotes(own), QStringList({"k0={\\rtf1 zero}", "k1={\\rtf1 one}"}));
     }
 
     void exportRefusesAFullFolder()

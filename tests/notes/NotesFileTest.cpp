@@ -9,8 +9,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 // What the child of savedNotesSurviveKills saves as edit `edit` of a round.
 static QString childContents(const QString& round, int edit)
@@ -56,6 +59,42 @@ private slots:
         int all = 0;
         file.forEach([&](const NotesFile::Note&) { return ++all < 100; });
         QCOMPARE(all, 2);
+    }
+
+    // Writers that find no notes file all create it at once: one makes it,
+    // the others must open that one rather than fail on "already exists".
+    void firstWritersRacingAllOpenTheFile()
+    {
+        QTemporaryDir dir;
+        constexpr int writers = 6;
+        for (int round = 0; round < 20; ++round) {
+            const QString path = dir.filePath(QString("race %1.isd").arg(round));
+            std::atomic<int> ready{0};
+            std::array<records::Answer, writers> answers{};
+            std::array<bool, writers> writable{};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < writers; ++i) {
+                threads.emplace_back([&, i] {
+                    ++ready;
+                    while (ready.load() < writers) {
+                    }
+                    NotesFile file;
+                    answers[i] = file.open(path);
+                    writable[i] = file.isWritable();
+                    if (answers[i] == records::Ok)
+                        answers[i] = file.insert(QString("k%1").arg(i), {"c", "", "", "t", "r"});
+                });
+            }
+            for (auto& thread : threads)
+                thread.join();
+            for (int i = 0; i < writers; ++i) {
+                QCOMPARE(answers[i], records::Ok);
+                QVERIFY(writable[i]);
+            }
+            NotesFile file;
+            QCOMPARE(file.open(path), records::Ok);
+            QCOMPARE(file.keysStartingWith("k").size(), writers);
+        }
     }
 
     void foreignFileIsLeftAloneAndWritesFail()

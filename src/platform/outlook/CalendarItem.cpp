@@ -36,6 +36,56 @@ std::optional<ItemKind> kindOf(const QString& component)
     return std::nullopt;
 }
 
+// The kind KCalendarCore gives a component: its parser takes a name by the
+// known name it starts with, so that "VTODOX" is read as a task too.
+std::optional<ItemKind> kindAsParsed(const QString& component)
+{
+    for (const auto& [name, kind] :
+         {std::pair{"VTODO", ItemKind::Task}, std::pair{"VEVENT", ItemKind::Appointment},
+          std::pair{"VJOURNAL", ItemKind::Journal}})
+        if (component.startsWith(QLatin1String(name), Qt::CaseInsensitive))
+            return kind;
+    return std::nullopt;
+}
+
+// A component directly inside the calendar, BEGIN and END counted whatever
+// they name, as KCalendarCore's parser counts them.
+struct TopComponent
+{
+    int begin = -1;
+    int end = -1;
+    QString name;
+    QString uid;        // the first UID line's
+    bool moved = false; // has a RECURRENCE-ID: an occurrence of a series
+};
+
+QList<TopComponent> topComponents(const QList<VCardLine>& lines)
+{
+    QList<TopComponent> result;
+    int depth = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const VCardLine& line = lines.at(i);
+        const bool open = !result.isEmpty() && result.last().end < 0;
+        if (isComponent(line, "BEGIN")) {
+            if (++depth == 2) {
+                TopComponent component;
+                component.begin = i;
+                component.name = line.value;
+                result.append(component);
+            }
+        } else if (isComponent(line, "END")) {
+            if (depth-- == 2 && open)
+                result.last().end = i;
+        } else if (depth == 2 && open) {
+            if (line.name == QLatin1String("UID") && result.last().uid.isEmpty())
+                result.last().uid = VCard::unescape(line.value);
+            else if (line.name == QLatin1String("RECURRENCE-ID"))
+                result.last().moved = true;
+        }
+    }
+    return result;
+}
+
 const QString dateFormat = QStringLiteral("yyyyMMdd");
 const QString wallFormat = QStringLiteral("yyyyMMdd'T'HHmmss");
 
@@ -108,9 +158,21 @@ CalendarItem::CalendarItem(ItemKind kind, Folder* folder, const QString& uid,
                            QList<VCardLine> lines)
     : Item(kind, folder, uid), m_lines(std::move(lines))
 {
-    for (int i = 0; i < m_lines.size() && m_begin < 0; ++i)
-        if (isComponent(m_lines.at(i), "BEGIN") && kindOf(m_lines.at(i).value) == kind)
-            m_begin = i;
+    // The item is the series (the component of its UID without a
+    // RECURRENCE-ID) when the file has one, else the first of its kind.
+    int first = -1;
+    for (const TopComponent& c : topComponents(m_lines)) {
+        if (kindOf(c.name) != kind)
+            continue;
+        if (first < 0)
+            first = c.begin;
+        if (c.uid == uid && !c.moved) {
+            m_begin = c.begin;
+            break;
+        }
+    }
+    if (m_begin < 0)
+        m_begin = first;
 }
 
 std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByteArray& data)
@@ -120,20 +182,26 @@ std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByte
         lines->first().value.trimmed().compare(QLatin1String("VCALENDAR"), Qt::CaseInsensitive) !=
             0)
         return nullptr;
-    std::optional<ItemKind> kind;
-    QString uid;
     int depth = 0;
     for (const VCardLine& line : std::as_const(*lines)) {
-        if (isComponent(line, "BEGIN")) {
-            if (++depth == 2 && !kind)
-                kind = kindOf(line.value);
-        } else if (isComponent(line, "END")) {
+        if (isComponent(line, "BEGIN"))
+            ++depth;
+        else if (isComponent(line, "END"))
             --depth;
-        } else if (depth == 2 && kind && uid.isEmpty() && line.name == QLatin1String("UID")) {
-            uid = VCard::unescape(line.value);
+    }
+    if (depth != 0)
+        return nullptr;
+    // The item's UID is its own component's: one without a UID takes none
+    // from the components after it.
+    std::optional<ItemKind> kind;
+    QString uid;
+    for (const TopComponent& c : topComponents(*lines)) {
+        if ((kind = kindOf(c.name))) {
+            uid = c.uid;
+            break;
         }
     }
-    if (!kind || depth != 0)
+    if (!kind)
         return nullptr;
     std::shared_ptr<CalendarItem> item;
     switch (*kind) {
@@ -465,9 +533,14 @@ QByteArray CalendarItem::lineEnd() const
 
 QByteArray CalendarItem::serialize() const
 {
+    return serializeLines(m_lines);
+}
+
+QByteArray CalendarItem::serializeLines(const QList<VCardLine>& lines) const
+{
     const QByteArray end = lineEnd();
     QByteArray out;
-    for (const VCardLine& line : m_lines) {
+    for (const VCardLine& line : lines) {
         QByteArray text = VCard::serializeLine(line, calendarVersion);
         if (line.raw.isEmpty() && end != "\r\n")
             text.replace("\r\n", end);
@@ -485,12 +558,35 @@ QByteArray CalendarItem::partBytes() const
     return parts.isEmpty() ? whole : parts.first().bytes(whole);
 }
 
+// KCalendarCore gets the file without the other components it would read
+// as the item's kind: it makes up a UID for one without, keeps the first of
+// two with one UID, and takes a component of another name ("VTODOX") as of
+// the kind, so that with them the values could come from a component the
+// edits never reach. The moved occurrences of the item's series stay.
+QList<VCardLine> CalendarItem::linesToRead() const
+{
+    QList<VCardLine> lines;
+    lines.reserve(m_lines.size());
+    int from = 0;
+    for (const TopComponent& c : topComponents(m_lines)) {
+        if (c.begin == m_begin || c.end < 0 || kindAsParsed(c.name) != kind() ||
+            (!uid().isEmpty() && c.uid == uid() && c.moved))
+            continue;
+        for (; from < c.begin; ++from)
+            lines.append(m_lines.at(from));
+        from = c.end + 1;
+    }
+    for (; from < m_lines.size(); ++from)
+        lines.append(m_lines.at(from));
+    return lines;
+}
+
 bool CalendarItem::reload()
 {
     auto calendar = KCalendarCore::MemoryCalendar::Ptr::create(QTimeZone::systemTimeZone());
     KCalendarCore::ICalFormat format;
     const KCalendarCore::Incidence::List incidences =
-        format.fromString(calendar, QString::fromUtf8(serialize()))
+        format.fromString(calendar, QString::fromUtf8(serializeLines(linesToRead())))
             ? calendar->incidences()
             : KCalendarCore::Incidence::List();
     const int start = find(QStringLiteral("STATUS"));

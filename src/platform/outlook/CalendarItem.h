@@ -105,6 +105,9 @@ private:
     // component; true when there were any.
     bool dropRepeats(const QString& name);
     QByteArray lineEnd() const;
+    QByteArray serializeLines(const QList<VCardLine>& lines) const;
+    // The lines KCalendarCore reads the item's values from.
+    QList<VCardLine> linesToRead() const;
     QList<VCardLine> m_lines;
     int m_begin = -1; // index of the component's BEGIN line
     // Kept from the last reload for occurrences: the calendar holds the

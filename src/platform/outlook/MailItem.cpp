@@ -1,6 +1,7 @@
 #include "platform/outlook/MailItem.h"
 
 #include "core/Clock.h"
+#include "platform/outlook/OutlookLogging.h"
 
 #include <KMime/Message>
 #include <QRegularExpression>
@@ -33,6 +34,91 @@ void sanitizeHeaders(KMime::Content& content)
         content.removeHeader(name.constData());
 }
 
+// KMime parses a part by copying its body into each of its parts, so a
+// message nested very deep costs its size once for every level. No writer
+// nests anywhere near this deep; past it a message is refused.
+constexpr int maxNesting = 64;
+
+// The boundary a part's header declares for its parts; empty for a part of
+// one piece. A message/rfc822 part, whose body is a message, gives "\n",
+// which no line matches.
+QByteArray partsBoundary(const QByteArray& header)
+{
+    for (const QByteArray& field : header.split('\n')) {
+        if (!field.toLower().startsWith("content-type:"))
+            continue;
+        const QByteArray value = field.mid(13).trimmed();
+        const QByteArray lower = value.toLower();
+        if (lower.startsWith("message/rfc822"))
+            return QByteArrayLiteral("\n");
+        if (!lower.startsWith("multipart/"))
+            return {};
+        const int at = lower.indexOf("boundary=");
+        if (at < 0)
+            return {};
+        QByteArray boundary = value.mid(at + 9);
+        if (boundary.startsWith('"')) {
+            const int close = boundary.indexOf('"', 1);
+            boundary = boundary.mid(1, close < 0 ? -1 : close - 1);
+        } else {
+            for (int i = 0; i < boundary.size(); ++i)
+                if (boundary.at(i) == ';' || boundary.at(i) == ' ' || boundary.at(i) == '\t') {
+                    boundary.truncate(i);
+                    break;
+                }
+        }
+        return boundary;
+    }
+    return {};
+}
+
+// Whether the parts of data nest deeper than maxNesting, followed the way
+// KMime splits them: by the boundaries the headers declare.
+bool nestsTooDeep(const QByteArray& data)
+{
+    QList<QByteArray> open; // boundaries of the parts around the current line
+    QByteArray header;
+    bool inHeader = true;
+    for (int pos = 0; pos < data.size();) {
+        int end = data.indexOf('\n', pos);
+        end = end < 0 ? int(data.size()) : end;
+        QByteArray line = data.mid(pos, end - pos);
+        pos = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (inHeader) {
+            if (!line.isEmpty()) {
+                if (line.front() != ' ' && line.front() != '\t')
+                    header.append('\n');
+                header.append(line);
+                continue;
+            }
+            const QByteArray boundary = partsBoundary(header);
+            header.clear();
+            if (!boundary.isEmpty()) {
+                open.append(boundary);
+                if (open.size() > maxNesting)
+                    return true;
+            }
+            // An attached message's body starts with its own header.
+            inHeader = boundary == "\n";
+            continue;
+        }
+        if (!line.startsWith("--"))
+            continue;
+        for (int i = int(open.size()) - 1; i >= 0; --i) {
+            const QByteArray& boundary = open.at(i);
+            if (line.size() < boundary.size() + 2 || line.mid(2, boundary.size()) != boundary)
+                continue;
+            const bool last = line.mid(2 + boundary.size()).startsWith("--");
+            open.erase(open.begin() + (last ? i : i + 1), open.end());
+            inHeader = !last;
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 MailItem::MailItem(Folder* folder, const QString& uid, std::unique_ptr<KMime::Message> message,
@@ -43,17 +129,35 @@ MailItem::MailItem(Folder* folder, const QString& uid, std::unique_ptr<KMime::Me
 
 MailItem::~MailItem() = default;
 
+// The UID is the first Message-ID that holds one: an empty field before it
+// is not written back once the message is edited, and the item has to keep
+// its identity across that save.
+QString MailItem::messageId(KMime::Message& message)
+{
+    for (KMime::Headers::Base* header : message.headersByType("Message-ID")) {
+        QString uid = header->asUnicodeString().trimmed();
+        uid.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+        if (!uid.trimmed().isEmpty())
+            return uid;
+    }
+    return {};
+}
+
 std::shared_ptr<MailItem> MailItem::fromData(Folder* folder, const QByteArray& data,
                                              const QDateTime& fileTime)
 {
     static const QRegularExpression header(QStringLiteral("^[!-9;-~]+:"));
     if (!header.match(QString::fromLatin1(data.left(200))).hasMatch())
         return nullptr;
+    if (nestsTooDeep(data)) {
+        qCWarning(lcOutlook) << "Not reading a message with parts nested more than" << maxNesting
+                             << "deep";
+        return nullptr;
+    }
     auto message = std::make_unique<KMime::Message>();
     message->setContent(KMime::CRLFtoLF(data));
     message->parse();
-    QString uid = message->messageID()->asUnicodeString().trimmed();
-    uid.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+    const QString uid = messageId(*message);
     return std::shared_ptr<MailItem>(new MailItem(folder, uid, std::move(message), data, fileTime));
 }
 
@@ -100,11 +204,18 @@ void MailItem::setBody(const QString& body)
     if (body == this->body())
         return;
     KMime::Content* text = m_message->textContent();
-    if (!text) {
+    if (!text && m_message->contentType()->isMultipart()) {
+        // A body set on the container itself is no part and would not be
+        // written: the text goes into a part of its own, first, where
+        // readers look for the message's text.
+        text = new KMime::Content;
+        text->contentType()->setMimeType("text/plain");
+        m_message->addContent(text, true);
+    } else if (!text) {
         text = m_message.get();
         // A message of one part that is not text (an attachment sent on its
         // own) becomes a text message: its old type would hide the new body.
-        if (!text->contentType()->isMultipart() && !text->contentType()->isText())
+        if (!text->contentType()->isText())
             text->contentType()->setMimeType("text/plain");
     }
     text->contentType()->setCharset("utf-8");
@@ -116,9 +227,19 @@ void MailItem::setBody(const QString& body)
     m_changed = true;
 }
 
+// The list as KMime's own text of it (groups flattened), built here: KMime
+// grows its list one reservation per address, which copies the whole list
+// each time wherever realloc moves the block.
 QString MailItem::to() const
 {
-    return m_message->to()->asUnicodeString();
+    const KMime::Types::Mailbox::List mailboxes = m_message->to()->mailboxes();
+    QString text;
+    for (int i = 0; i < mailboxes.size(); ++i) {
+        if (i > 0)
+            text.append(QLatin1String(", "));
+        text.append(mailboxes.at(i).prettyAddress(KMime::Types::Mailbox::QuoteNever));
+    }
+    return text;
 }
 
 void MailItem::setTo(const QString& to)

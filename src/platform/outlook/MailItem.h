@@ -16,7 +16,8 @@ class MailItem : public Item
 {
 public:
     ~MailItem() override;
-    // Nothing when data does not start with a header block. fileTime stands in
+    // Nothing when data does not start with a header block, or nests its
+    // parts deeper than any writer does. fileTime stands in
     // for a missing or unreadable Date header.
     static std::shared_ptr<MailItem> fromData(Folder* folder, const QByteArray& data,
                                               const QDateTime& fileTime);
@@ -38,6 +39,7 @@ protected:
     QString fileExtension() const override { return QStringLiteral("eml"); }
 
 private:
+    static QString messageId(KMime::Message& message);
     MailItem(Folder* folder, const QString& uid, std::unique_ptr<KMime::Message> message,
              const QByteArray& original, const QDateTime& fileTime);
 

@@ -75,9 +75,35 @@ struct LogicalLine
     QByteArray raw;     // as read
 };
 
+// Whether a logical line is quoted-printable is decided once, when its name
+// and parameters are complete (at the first colon), so that a line of many
+// soft breaks is read in time linear in its length.
+struct UnfoldState
+{
+    qsizetype scanned = 0; // content searched for the colon so far
+    bool headerDone = false;
+    bool quotedPrintable = false;
+
+    void reset() { *this = UnfoldState(); }
+
+    void update(const QByteArray& content)
+    {
+        if (headerDone)
+            return;
+        const qsizetype colon = content.indexOf(':', int(scanned));
+        if (colon < 0) {
+            scanned = content.size();
+            return;
+        }
+        headerDone = true;
+        quotedPrintable = content.left(int(colon)).toUpper().contains("QUOTED-PRINTABLE");
+    }
+};
+
 QList<LogicalLine> unfold(const QByteArray& data)
 {
     QList<LogicalLine> lines;
+    UnfoldState state;
     int pos = 0;
     while (pos < data.size()) {
         int end = data.indexOf('\n', pos);
@@ -92,11 +118,8 @@ QList<LogicalLine> unfold(const QByteArray& data)
         pos = end;
         while (text.endsWith('\n') || text.endsWith('\r'))
             text.chop(1);
-        const bool softBreak = !lines.isEmpty() && lines.last().content.endsWith('=') &&
-                               lines.last()
-                                   .content.left(lines.last().content.indexOf(':'))
-                                   .toUpper()
-                                   .contains("QUOTED-PRINTABLE");
+        const bool softBreak =
+            !lines.isEmpty() && state.quotedPrintable && lines.last().content.endsWith('=');
         const bool continuation =
             !lines.isEmpty() && (text.startsWith(' ') || text.startsWith('\t'));
         // A soft line break continues the value with the next line as it
@@ -110,7 +133,9 @@ QList<LogicalLine> unfold(const QByteArray& data)
             lines.last().raw.append(physical);
         } else {
             lines.append({text, physical});
+            state.reset();
         }
+        state.update(lines.last().content);
     }
     return lines;
 }
@@ -183,8 +208,11 @@ QString toV21(const QString& value, bool structured)
 // Windows-1252.
 QString decodeWithoutCharset(const QByteArray& value, bool v21)
 {
+    // Read with its size: fromUtf8 on a byte array stops at a NUL, which a
+    // line naming its charset keeps, so the same value would read shorter
+    // once written back without one.
     if (!v21)
-        return QString::fromUtf8(value);
+        return QString::fromUtf8(value.constData(), int(value.size()));
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     const QString text =
         QTextCodec::codecForMib(106)->toUnicode(value.constData(), int(value.size()), &state);
@@ -488,33 +516,49 @@ QByteArray VCard::serializeLine(const VCardLine& line, const QString& version)
         out.params.append({QStringLiteral("ENCODING"), QStringLiteral("QUOTED-PRINTABLE")});
         value = encodeQuotedPrintable(value);
     }
+    // Built by plain appends: the string builder's += reserves the exact size
+    // each time, which grows a line of many parameters in quadratic time.
     QByteArray s;
-    if (!out.group.isEmpty())
-        s += out.group.toUtf8() + '.';
-    s += out.name.toUtf8();
-    for (const VCardParam& p : out.params) {
+    if (!out.group.isEmpty()) {
+        s.append(out.group.toUtf8());
+        s.append('.');
+    }
+    s.append(out.name.toUtf8());
+    for (const VCardParam& p : std::as_const(out.params)) {
         // A quote inside a quoted value would end it early; there is no escape for one.
         const QByteArray v = QString(p.value).remove(QLatin1Char('"')).toUtf8();
         const bool quote = v.contains(':') || v.contains(';');
-        s += ';' + p.name.toUtf8() + '=' + (quote ? '"' + v + '"' : v);
+        s.append(';');
+        s.append(p.name.toUtf8());
+        s.append('=');
+        if (quote)
+            s.append('"');
+        s.append(v);
+        if (quote)
+            s.append('"');
     }
-    s += ':' + value;
-    if (v21)
-        return s + "\r\n";
+    s.append(':');
+    s.append(value);
+    if (v21) {
+        s.append("\r\n");
+        return s;
+    }
     // Fold at 75 octets without cutting a UTF-8 sequence.
     QByteArray folded;
+    folded.reserve(s.size() + s.size() / 24 + 2);
     int lineLength = 0;
     for (int i = 0; i < s.size(); ++i) {
         const auto u = static_cast<unsigned char>(s.at(i));
         const bool continuationByte = (u & 0xC0) == 0x80;
         if (lineLength >= 74 && !continuationByte) {
-            folded += "\r\n ";
+            folded.append("\r\n ");
             lineLength = 1;
         }
-        folded += s.at(i);
+        folded.append(s.at(i));
         ++lineLength;
     }
-    return folded + "\r\n";
+    folded.append("\r\n");
+    return folded;
 }
 
 QByteArray VCard::serialize() const

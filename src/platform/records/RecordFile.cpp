@@ -41,6 +41,8 @@ RecordFile::Impl::~Impl()
 void RecordFile::Impl::finalizeAll()
 {
     putStatement.reset();
+    insertStatement.reset();
+    prefixStatement.reset();
     removeStatement.reset();
     queries.clear();
     readAhead.drop();
@@ -278,6 +280,16 @@ Answer RecordFile::close()
 
 Answer RecordFile::put(const QString& key, const Record& record)
 {
+    return store(key, record, true);
+}
+
+Answer RecordFile::insert(const QString& key, const Record& record)
+{
+    return store(key, record, false);
+}
+
+Answer RecordFile::store(const QString& key, const Record& record, bool replace)
+{
     if (!d->db)
         return NotOpen;
     if (!d->writable)
@@ -291,7 +303,8 @@ Answer RecordFile::put(const QString& key, const Record& record)
     }
 
     int rc = SQLITE_OK;
-    if (!d->putStatement) {
+    Statement& slot = replace ? d->putStatement : d->insertStatement;
+    if (!slot) {
         QString columns = QStringLiteral("key");
         QString values = QStringLiteral("?1");
         int parameter = 1;
@@ -307,14 +320,14 @@ Answer RecordFile::put(const QString& key, const Record& record)
         }
         // A key written again replaces its row (which may move, as the
         // table is ordered by an indexed field).
-        d->prepared(
-            d->putStatement,
-            QStringLiteral("INSERT OR REPLACE INTO records(%1) VALUES (%2)").arg(columns, values),
-            rc);
+        d->prepared(slot,
+                    QStringLiteral("INSERT %1INTO records(%2) VALUES (%3)")
+                        .arg(replace ? QStringLiteral("OR REPLACE ") : QString(), columns, values),
+                    rc);
         if (rc != SQLITE_OK)
             return d->fail(rc, "preparing a write to");
     }
-    sqlite3_stmt* statement = d->putStatement.get();
+    sqlite3_stmt* statement = slot.get();
 
     // UTF-8 copies that must outlive the step; sized up front so that they
     // never move while bound.
@@ -340,9 +353,41 @@ Answer RecordFile::put(const QString& key, const Record& record)
     }
     noteWrite();
     rc = sqlite3_step(statement);
+    const int extended = sqlite3_extended_errcode(d->db);
     sqlite3_reset(statement);
+    if (!replace && rc != SQLITE_DONE &&
+        (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE))
+        return AlreadyExists; // an answer the caller expects, not a fault to log
     if (rc != SQLITE_DONE)
         return d->fail(rc, "writing to");
+    return Ok;
+}
+
+Answer RecordFile::keysStartingWith(const QString& prefix, QStringList& keys)
+{
+    keys.clear();
+    if (!d->db)
+        return NotOpen;
+    // Keys compare as UTF-8 bytes, and no UTF-8 text has the byte F5: every
+    // key that starts with the prefix lies between it and prefix + F5, so
+    // the query walks the key index over exactly those keys.
+    int rc = SQLITE_OK;
+    sqlite3_stmt* statement = d->prepared(
+        d->prefixStatement,
+        QStringLiteral("SELECT key FROM records WHERE key >= ?1 AND key < ?2 ORDER BY key"), rc);
+    if (!statement)
+        return d->fail(rc, "preparing a key query on");
+    const QByteArray low = prefix.toUtf8();
+    const QByteArray high = low + char(0xF5);
+    bindBytes(statement, 1, low);
+    bindBytes(statement, 2, high);
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        keys << QString::fromUtf8(columnBytes(statement, 0));
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) {
+        keys.clear();
+        return d->fail(rc, "reading the keys of");
+    }
     return Ok;
 }
 

@@ -79,6 +79,13 @@ public:
     // Replaces the record of an existing key, adds a new one otherwise. The
     // record must have the layout's field count and types (BadArgument).
     Answer put(const QString& key, const Record& record);
+    // Adds a record under a key no record holds yet; AlreadyExists (and
+    // nothing written) when one does. The check and the write are one
+    // statement, so two writers racing for a key never replace each other.
+    Answer insert(const QString& key, const Record& record);
+    // Every record key that starts with `prefix`, in key order, from one
+    // query: a caller looking for a free key among many taken ones asks once.
+    Answer keysStartingWith(const QString& prefix, QStringList& keys);
     Answer remove(const QString& key);
     Answer flush();
 
@@ -97,6 +104,7 @@ public:
 private:
     struct Impl;
     explicit RecordFile(std::unique_ptr<Impl> impl);
+    Answer store(const QString& key, const Record& record, bool replace);
 
     std::unique_ptr<Impl> d;
 };

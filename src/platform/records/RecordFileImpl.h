@@ -85,6 +85,8 @@ struct RecordFile::Impl
     bool writable = false;
     sqlite3* db = nullptr;
     sqlite::Statement putStatement;
+    sqlite::Statement insertStatement;
+    sqlite::Statement prefixStatement;
     sqlite::Statement removeStatement;
     std::vector<std::array<sqlite::Statement, kQueryCount>> queries; // by index number
     std::vector<std::optional<Position>> positions;                  // by index number

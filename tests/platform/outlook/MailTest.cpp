@@ -92,6 +92,12 @@ private slots:
             << QByteArray("X-Empty:\r\nX-Bad\x15Name: value\r\n\r\nbody\r\n");
         QTest::newRow("long value after two spaces")
             << QByteArray("Subject: x\r\nX-Note:  " + QByteArray(90, 'a') + "\r\n\r\nbody\r\n");
+        QTest::newRow("Message-ID twice, the first empty")
+            << QByteArray("Message-ID:\r\nMessage-ID: <b@m>\r\nSubject: x\r\n\r\nbody\r\n");
+        QTest::newRow("multipart without a text part")
+            << QByteArray("From: a@example.com\r\nMessage-ID: <c@m>\r\n"
+                          "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                          "Content-Type: application/octet-stream\r\n\r\nAAAA\r\n--b--\r\n");
     }
     void editReadsBack()
     {
@@ -103,11 +109,13 @@ private slots:
         file.close();
         const QString subject = QStringLiteral("Grüße");
         const QString body = QStringLiteral("Schöne Grüße,\nJürgen");
+        QString uid;
         {
             outlook::PimStore pim(fx.root);
             const auto mail =
                 std::dynamic_pointer_cast<outlook::MailItem>(inbox(pim)->items().item(1));
             QVERIFY(mail);
+            uid = mail->uid();
             mail->setSubject(subject);
             mail->setBody(body);
             QCOMPARE(mail->body(), body);
@@ -118,6 +126,8 @@ private slots:
         QCOMPARE(items.count(), 1);
         QCOMPARE(items.item(1)->subject(), subject);
         QCOMPARE(items.item(1)->body(), body);
+        // The item keeps its identity across the save.
+        QCOMPARE(items.item(1)->uid(), uid);
     }
 
     void maildirFolders()

@@ -54,6 +54,9 @@ private slots:
     void putRejectsWrongShape();
     void replacingMovesTheRecordInItsIndex();
     void otherHandlesSeeWritesAtOnce();
+    void insertNeverReplaces_data();
+    void insertNeverReplaces();
+    void keysStartingWith();
 
     void create_data();
     void create();
@@ -479,6 +482,77 @@ void RecordFileTest::replacingMovesTheRecordInItsIndex()
     QCOMPARE(handle->remove(QStringLiteral("k1")), NotFound);
     QCOMPARE(handle->get(1, GetEqual, QStringLiteral("B"), key, record), NotFound);
     QCOMPARE(handle->get(0, GetEqual, QStringLiteral("k2"), key, record), Ok);
+}
+
+// Two handles race for a key: whichever inserts second is told, and the
+// first one's record stays, whichever layout orders the table.
+void RecordFileTest::insertNeverReplaces_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("no index") << QStringLiteral("$$");
+    QTest::newRow("text index") << QStringLiteral("x100$$");
+    QTest::newRow("currency index") << QStringLiteral("x7@$");
+}
+
+void RecordFileTest::insertNeverReplaces()
+{
+    QFETCH(QString, layout);
+    const QString file = path(QStringLiteral("insert.isd"));
+    QCOMPARE(RecordFile::create(file, layout), Ok);
+    std::unique_ptr<RecordFile> first, second;
+    QCOMPARE(RecordFile::open(file, Access::ReadWrite, first), Ok);
+    QCOMPARE(RecordFile::open(file, Access::ReadWrite, second), Ok);
+    const Record mine = fixture::recordFrom(first->layout(), {"@1", "mine"});
+    const Record theirs = fixture::recordFrom(first->layout(), {"@2", "theirs"});
+    QCOMPARE(first->insert(QStringLiteral("k"), mine), Ok);
+    QCOMPARE(second->insert(QStringLiteral("k"), theirs), AlreadyExists);
+    QCOMPARE(first->insert(QStringLiteral("k"), theirs), AlreadyExists);
+    QCOMPARE(second->insert(QStringLiteral("k2"), theirs), Ok);
+
+    QString key;
+    Record record;
+    QCOMPARE(second->get(0, GetEqual, QStringLiteral("k"), key, record), Ok);
+    QCOMPARE(record, mine);
+    QStringList problems;
+    QCOMPARE(second->verify(problems), Ok);
+    // The handle goes on working after a refused insert.
+    QCOMPARE(first->put(QStringLiteral("k"), theirs), Ok);
+    QCOMPARE(second->get(0, GetEqual, QStringLiteral("k"), key, record), Ok);
+    QCOMPARE(record, theirs);
+}
+
+void RecordFileTest::keysStartingWith()
+{
+    const QString file = path(QStringLiteral("prefix.isd"));
+    QCOMPARE(RecordFile::create(file, QStringLiteral("x100$")), Ok);
+    std::unique_ptr<RecordFile> handle;
+    QCOMPARE(RecordFile::open(file, Access::ReadWrite, handle), Ok);
+    const QStringList keys = {"k",
+                              "k #2",
+                              "k #10",
+                              "j",
+                              "l",
+                              "ka",
+                              "K",
+                              "k\u00e9",
+                              "k\U0001F600",
+                              "\u00e9t\u00e9",
+                              "\u00e9t\u00e9 #2",
+                              "\u00e9tz"};
+    for (const QString& key : keys)
+        QCOMPARE(handle->put(key, Record({QStringLiteral("A")})), Ok);
+
+    QStringList found;
+    QCOMPARE(handle->keysStartingWith(QStringLiteral("k"), found), Ok);
+    QCOMPARE(found, QStringList({"k", "k #10", "k #2", "ka", "k\u00e9", "k\U0001F600"}));
+    QCOMPARE(handle->keysStartingWith(QStringLiteral("k #"), found), Ok);
+    QCOMPARE(found, QStringList({"k #10", "k #2"}));
+    QCOMPARE(handle->keysStartingWith(QStringLiteral("\u00e9t\u00e9"), found), Ok);
+    QCOMPARE(found, QStringList({"\u00e9t\u00e9", "\u00e9t\u00e9 #2"}));
+    QCOMPARE(handle->keysStartingWith(QStringLiteral("m"), found), Ok);
+    QVERIFY(found.isEmpty());
+    QCOMPARE(handle->keysStartingWith(QString(), found), Ok);
+    QCOMPARE(found.size(), keys.size());
 }
 
 // Read-ahead must not hide a write made through another handle of this
