@@ -125,6 +125,12 @@ int addNotes(const QString& root, const QString& notesPath, int count, quint64 s
         complain(QStringLiteral("the Contacts folder has no contacts to write notes for"));
         return -1;
     }
+    if (QStringList problems; !NotesFile::isSound(notesPath, problems)) {
+        complain(QStringLiteral("the notes file \"%1\" is damaged (%2); nothing was written; "
+                                "\"kestrova-tool records check %1\" tells more")
+                     .arg(QDir::toNativeSeparators(notesPath), problems.value(0)));
+        return -1;
+    }
     NotesFile file;
     if (const auto answer = file.open(notesPath); answer != records::Ok || !file.isWritable()) {
         complain(QStringLiteral("cannot write the notes file \"%1\": %2")

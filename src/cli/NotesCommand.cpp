@@ -25,7 +25,11 @@ QString usage()
                "whose key another note holds is added under a key of its own.\n"
                "\n"
                "  --file NOTESFILE  the notes file (default: the program's, now %1)\n"
+               "  --salvage         export what can still be read from a damaged notes file\n"
                "\n"
+               "The notes file's storage is checked first: a damaged file is neither\n"
+               "written to nor exported (unless --salvage is given), and the message points\n"
+               "to \"kestrova-tool records check\".\n"
                "An import refuses to run while Kestrova has the notes file open; an export\n"
                "always runs. Exit status: 0 success, 1 failure, 2 wrong usage.\n")
         .arg(QDir::toNativeSeparators(NotesFile::configuredPath()));
@@ -47,12 +51,15 @@ int notesCommand(const QStringList& arguments)
     QString action;
     QString folder;
     QString path = NotesFile::configuredPath();
+    bool salvage = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--file")) {
             if (++i >= arguments.size())
                 return wrongUsage(QStringLiteral("--file needs a value"));
             path = arguments.at(i);
+        } else if (argument == QLatin1String("--salvage")) {
+            salvage = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(argument));
         } else if (action.isEmpty()) {
@@ -70,6 +77,8 @@ int notesCommand(const QStringList& arguments)
         return wrongUsage(QStringLiteral("%1 needs a folder").arg(action));
 
     const bool exporting = action == QLatin1String("export");
+    if (salvage && !exporting)
+        return wrongUsage(QStringLiteral("--salvage goes with export only"));
     if (exporting && !QFile::exists(path)) {
         complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
         return Failure;
@@ -82,6 +91,23 @@ int notesCommand(const QStringList& arguments)
                      .arg(QDir::toNativeSeparators(path)));
         return Failure;
     }
+    // A damaged file would take more damage from writes, and an export of it
+    // would quietly leave out or garble notes while reporting success.
+    QStringList problems;
+    const bool sound = NotesFile::isSound(path, problems);
+    if (!sound) {
+        const QString damage =
+            QStringLiteral("the notes file \"%1\" is damaged (%2); \"kestrova-tool records check "
+                           "%1\" tells more")
+                .arg(QDir::toNativeSeparators(path), problems.value(0));
+        if (!salvage) {
+            complain(damage + (exporting ? QStringLiteral("; --salvage exports what can still "
+                                                          "be read")
+                                         : QStringLiteral("; nothing was written")));
+            return Failure;
+        }
+        complain(damage + QStringLiteral("; exporting what can still be read"));
+    }
     NotesFile notes;
     if (const auto answer = notes.open(path); answer != records::Ok) {
         complain(QStringLiteral("cannot open the notes file \"%1\": %2")
@@ -93,6 +119,12 @@ int notesCommand(const QStringList& arguments)
     if (!result.ok) {
         complain(action + QStringLiteral(": ") + result.error);
         return Failure;
+    }
+    if (exporting && !sound) {
+        print(QStringLiteral("%1 notes salvaged to %2\n")
+                  .arg(result.written)
+                  .arg(QDir::toNativeSeparators(folder)));
+        return Failure; // the file is still damaged, whatever could be saved from it
     }
     if (exporting)
         print(QStringLiteral("%1 notes exported to %2\n")

@@ -77,6 +77,20 @@ void NotesFile::close()
     m_file.reset();
 }
 
+bool NotesFile::isSound(const QString& path, QStringList& problems)
+{
+    problems.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    std::unique_ptr<records::RecordFile> file;
+    const records::Answer answer = records::RecordFile::open(path, records::Access::ReadOnly, file);
+    if (answer != records::Ok) {
+        problems << records::describe(answer);
+        return false;
+    }
+    return file->quickCheck(problems) == records::Ok;
+}
+
 bool NotesFile::isWritable() const
 {
     return m_file && m_file->isWritable();

@@ -45,6 +45,11 @@ public:
     void close();
     bool isOpen() const { return m_file != nullptr; }
     bool isWritable() const;
+    // SQLite's quick storage check of the file at path, opened only for
+    // reading so that a damaged file is not touched: false, with what it
+    // found, when it must not be written to or trusted for a full export. A
+    // file that does not exist yet is sound.
+    static bool isSound(const QString& path, QStringList& problems);
     QString path() const { return m_path; }
 
     struct Note

@@ -121,6 +121,72 @@ private slots:
         QCOMPARE(again.out, QString("0 notes imported (0 under a new key), 120 already there\n"));
     }
 
+    // A notes file with a page overwritten in the middle: nothing is written
+    // into it, an export says so instead of reporting success, and only an
+    // export that asks to salvage writes out what can still be read.
+    void damagedNotesFileIsNeitherWrittenNorTrusted()
+    {
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("notes.isd");
+        const QStringList demo{"demo",
+                               "--contacts",
+                               "25",
+                               "--tasks",
+                               "0",
+                               "--events",
+                               "0",
+                               "--mails",
+                               "0",
+                               "--journal",
+                               "0",
+                               "--notes",
+                               "200",
+                               "--today",
+                               "2026-12-13",
+                               "--store",
+                               dir.filePath("stores"),
+                               "--notes-file",
+                               notes};
+        QVERIFY(tool(demo).exitCode == 0);
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 4096;
+        QVERIFY(pages > 4);
+        QVERIFY(file.seek(pages / 2 * 4096));
+        file.write(QByteArray(4096, '\xA5'));
+        file.close();
+        const auto bytes = [&] {
+            QFile f(notes);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        const QByteArray damaged = bytes();
+
+        const Run exported = tool({"notes", "export", dir.filePath("out"), "--file", notes});
+        QCOMPARE(exported.exitCode, 1);
+        QVERIFY2(exported.err.contains("is damaged") && exported.err.contains("records check") &&
+                     exported.err.contains("--salvage"),
+                 qPrintable(exported.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("out/kestrova-notes.json")));
+
+        writeBackup(dir.filePath("backup"), {{"k1", "c1/one.rtf", "{\\rtf1 One}"}});
+        const Run imported = tool({"notes", "import", dir.filePath("backup"), "--file", notes});
+        QCOMPARE(imported.exitCode, 1);
+        QVERIFY2(imported.err.contains("nothing was written"), qPrintable(imported.err));
+        const Run demoAgain = tool(QStringList(demo) << "--seed"
+                                                     << "2");
+        QCOMPARE(demoAgain.exitCode, 1);
+        QVERIFY2(demoAgain.err.contains("is damaged"), qPrintable(demoAgain.err));
+        QCOMPARE(bytes(), damaged);
+
+        const Run salvaged =
+            tool({"notes", "export", dir.filePath("out"), "--file", notes, "--salvage"});
+        QCOMPARE(salvaged.exitCode, 1);
+        QVERIFY2(salvaged.out.contains("notes salvaged to"), qPrintable(salvaged.out));
+        QVERIFY(QFileInfo::exists(dir.filePath("out/kestrova-notes.json")));
+        QCOMPARE(tool({"notes", "import", dir.filePath("out"), "--salvage"}).exitCode, 2);
+    }
+
     // A note a word processor wrote with raw 8-bit text and \bin data (NUL
     // bytes included) is stored as those bytes and exported as them again.
     void importKeepsTheBytes()

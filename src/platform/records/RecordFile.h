@@ -100,6 +100,10 @@ public:
     // every record, and every index value. Ok when sound; otherwise
     // NotRecordFile with one line per problem found (at most a few per kind).
     Answer verify(QStringList& problems);
+    // The storage part of verify() only, quick enough to run before every
+    // run of writes or a full export: Ok when sound, else NotRecordFile with
+    // the problems found.
+    Answer quickCheck(QStringList& problems);
 
 private:
     struct Impl;

@@ -203,31 +203,57 @@ Answer RecordFile::kill(const QString& path)
     return Ok;
 }
 
+namespace {
+
+constexpr int kExamplesPerKind = 5;
+
+// Adds problem, filled with the first column, for every row sql answers;
+// a failing statement is a problem too.
+void collectRows(sqlite3* db, const QString& sql, const QString& problem, QStringList& problems)
+{
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+            problems << problem.arg(columnText(raw, 0));
+    }
+    if (rc != SQLITE_DONE)
+        problems << QStringLiteral("%1: %2").arg(problem.arg(QStringLiteral("?")),
+                                                 QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Runs one of SQLite's storage checks; true when it found nothing wrong.
+bool storageSound(sqlite3* db, const char* pragma, QStringList& problems)
+{
+    collectRows(db,
+                QStringLiteral("PRAGMA %1(%2)").arg(QLatin1String(pragma)).arg(kExamplesPerKind),
+                QStringLiteral("storage: %1"), problems);
+    if (problems.size() == 1 && problems.first() == QLatin1String("storage: ok"))
+        problems.clear();
+    return problems.isEmpty();
+}
+
+} // namespace
+
+Answer RecordFile::quickCheck(QStringList& problems)
+{
+    problems.clear();
+    if (!d->db)
+        return NotOpen;
+    return storageSound(d->db, "quick_check", problems) ? Ok : NotRecordFile;
+}
+
 Answer RecordFile::verify(QStringList& problems)
 {
     problems.clear();
     if (!d->db)
         return NotOpen;
-    constexpr int kExamplesPerKind = 5;
     auto collect = [&](const QString& sql, const QString& problem) {
-        sqlite3_stmt* raw = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        int rc = sqlite3_prepare_v2(d->db, utf8.constData(), int(utf8.size()), &raw, nullptr);
-        Statement statement(raw);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-                problems << problem.arg(columnText(raw, 0));
-        }
-        if (rc != SQLITE_DONE)
-            problems << QStringLiteral("%1: %2").arg(problem.arg(QStringLiteral("?")),
-                                                     QString::fromUtf8(sqlite3_errmsg(d->db)));
+        collectRows(d->db, sql, problem, problems);
     };
-
-    collect(QStringLiteral("PRAGMA integrity_check(%1)").arg(kExamplesPerKind),
-            QStringLiteral("storage: %1"));
-    if (problems.size() == 1 && problems.first() == QLatin1String("storage: ok"))
-        problems.clear();
-    if (!problems.isEmpty())
+    if (!storageSound(d->db, "integrity_check", problems))
         return NotRecordFile; // the table cannot be trusted enough to look further
 
     const Layout& layout = d->layout;
