@@ -16,6 +16,7 @@
 #include "platform/desktop/Dialling.h"
 #include "platform/outlook/ContactItem.h"
 #include "platform/outlook/windows/WindowsPresenter.h"
+#include "prefs/LMPrefs.h"
 #include "prefs/frmFolderLoc.h"
 #include "session/OutlookSession.h"
 #include "session/SkippedFilesNotice.h"
@@ -34,6 +35,10 @@
 //   attachNotes      notes pane, note commands, the editing commands
 //   attachPlanner    task pane, calendar pane (with the month calendar), the
 //                    contact links of both
+//   attachPreferences  the preferences dialog: horizons and the notes file
+//                    act on the panes at once, Apply re-reads the link,
+//                    dating and dragging settings; phone slots reach the
+//                    details pane at the next activation (below)
 //   wireEvents       the events several parts follow, each in the order its
 //                    listeners must run:
 //     MainForm::loading            contacts, notes, tasks, calendar read
@@ -59,6 +64,7 @@ Program::Program()
     attachContacts();
     attachNotes();
     attachPlanner();
+    attachPreferences();
     wireEvents();
 }
 
@@ -151,6 +157,53 @@ void Program::attachPlanner()
     m_contactLinks = std::make_unique<ContactLinks>(*m_form, *m_session, *m_currentContact,
                                                     *m_taskPane, *m_calendarPane);
     m_contactLinks->attach();
+}
+
+void Program::attachPreferences()
+{
+    m_form->menus().connectItem(MenuItem::FilePreferences, this, &Program::openPreferences);
+}
+
+void Program::openPreferences()
+{
+    callHook(m_form->hooks().checkEdits);
+    LMPrefs dialog(m_session.get(), m_form.get());
+    wirePreferences(dialog);
+    dialog.exec();
+    afterPreferences(dialog);
+}
+
+void Program::wirePreferences(LMPrefs& dialog)
+{
+    dialog.taskHorizonChanged = [this] { m_taskPane->readSettings(); };
+    dialog.calendarHorizonChanged = [this] { m_calendarPane->readSettings(); };
+    dialog.settingsApplied = [this] {
+        m_contactLinks->showListingCaptions();
+        m_contactsPane->readSettings();
+        m_notes->commands().readSettings();
+    };
+    dialog.reopenNotesFile = [this] {
+        NotesPane& pane = m_notes->pane();
+        pane.CheckEdits();
+        pane.closeNotesFile();
+        // The frame names a file the person chose; the default file is
+        // not named, so going back to it must take the name away.
+        m_form->controls().dbFrame->setTitle(QStringLiteral("Database of Notes"));
+        m_form->controls().dbFrame->setToolTip(QString());
+        pane.openConfiguredNotesFile();
+        return pane.file().isOpen();
+    };
+}
+
+void Program::afterPreferences(const LMPrefs& dialog)
+{
+    // The lists show the new contacts folder, or the notes of the new file.
+    if (dialog.contactsFolderChanged() || dialog.notesFileChanged())
+        callHook(m_form->hooks().reloadContactLists);
+    if (dialog.tasksFolderChanged())
+        m_taskPane->refresh();
+    if (dialog.calendarFolderChanged())
+        m_calendarPane->refresh();
 }
 
 void Program::wireEvents()

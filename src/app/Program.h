@@ -11,6 +11,7 @@ class CurrentContact;
 class DetailsPane;
 enum class FolderKind;
 class Intro;
+class LMPrefs;
 class MainForm;
 class NotesSubsystem;
 class OutlookSession;
@@ -44,11 +45,20 @@ public:
     // True when the user's OK went through.
     bool askFolderLocation(FolderKind kind);
 
+    // "Set User P&referrences": saves the shown note, opens the preferences
+    // and refreshes what they changed once they close.
+    void openPreferences();
+    // The preferences' hooks onto the panes, and what their closing asks
+    // for (tests drive a dialog of their own through these two).
+    void wirePreferences(LMPrefs& dialog);
+    void afterPreferences(const LMPrefs& dialog);
+
 private:
     void attachSession();
     void attachContacts();
     void attachNotes();
     void attachPlanner();
+    void attachPreferences();
     void wireEvents();
 
     // Destroyed in reverse order: see Program.cpp.
