@@ -9,11 +9,14 @@
 #include "notes/NoteCommands.h"
 #include "notes/NotesSubsystem.h"
 #include "platform/richtext/RichText.h"
+#include "prefs/LMPrefs.h"
 #include "support/TestMain.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 namespace {
@@ -153,6 +156,39 @@ private slots:
         QCOMPARE(f.recordText()->toPlainText(), QString("second"));
         QVERIFY(!f.notes().changed());
         QCOMPARE(f.storedText("k1"), stored);
+    }
+
+    // Switching the notes file in the preferences while a note has unsaved
+    // typing: the typing lands in the file it was typed for.
+    void notesFileSwitchKeepsAPendingEdit()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        f.write("Able, Ann", "k1", "Alpha", "first");
+        f.show("Able, Ann");
+        const QString oldPath = f.notes().file().path();
+        f.recordText()->setFocus();
+        f.recordText()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.recordText(), " and more");
+
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath("Team Notes.isd");
+        dialogs->expectOpenFileName(chosen);
+        LMPrefs dialog(&f.program->session(), &f.form());
+        f.program->wirePreferences(dialog);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdDBLocSV"), Qt::LeftButton);
+        QCOMPARE(f.notes().file().path(), chosen);
+        QVERIFY(dialogs->unexpected().isEmpty());
+
+        NotesFile old;
+        QCOMPARE(old.open(oldPath), records::Ok);
+        const auto note = old.read("k1");
+        QVERIFY(note);
+        QTextDocument doc;
+        richtext::readRtf(note->contents.toUtf8(), &doc);
+        QCOMPARE(doc.toPlainText(), QString("first and more"));
     }
 
     void newNoteIsSavedWithoutQuestion()
