@@ -105,6 +105,15 @@ int contactsCommand(const QStringList& arguments)
 
     ContactsCache cache(ContactsCache::fileFor(notesFolder(), path));
     if (rescan || !cache.exists() || !cache.isUsable()) {
+        // The running program rebuilds and reads this cache itself; one
+        // replaced under it would leave it showing rows that are gone.
+        // Listing from the cache it keeps always works.
+        if (AppPaths::programRunning()) {
+            complain(QStringLiteral("contacts: Kestrova is running and keeps the contacts cache "
+                                    "%1 itself; use its Rescan, or close it first")
+                         .arg(QDir::toNativeSeparators(cache.path())));
+            return Failure;
+        }
         // The folder must resolve before the old cache is given up.
         if (!readableStoreRoot(root, QStringLiteral("contacts: ")))
             return Failure;

@@ -197,6 +197,15 @@ int demoCommand(const QStringList& arguments)
             return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(option));
         }
     }
+    // The running program keeps the notes it shows in memory and writes them
+    // back; notes written under it would be lost or never shown. Refused
+    // before anything, so that no half of the demo is written.
+    if (notes > 0 && NotesFile::heldByProgram(notesFile)) {
+        complain(QStringLiteral("Kestrova is running with the notes file \"%1\"; close it "
+                                "before adding demo notes")
+                     .arg(QDir::toNativeSeparators(notesFile)));
+        return Failure;
+    }
     // A missing root is no fault here: the demo makes it.
     if (root.isEmpty())
         root = configuredStoreRoot();

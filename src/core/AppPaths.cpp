@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 namespace AppPaths {
@@ -22,6 +23,19 @@ QString dataFolder()
 QString programLockFile()
 {
     return QDir(dataFolder()).filePath(QStringLiteral("kestrova.lock"));
+}
+
+bool programRunning()
+{
+    // Taking the lock for a moment is how QLockFile tells a live lock from a
+    // stale one; a program starting meanwhile waits for it (its tryLock
+    // waits 200 ms).
+    QLockFile lock(programLockFile());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return lock.error() == QLockFile::LockFailedError;
+    lock.unlock();
+    return false;
 }
 
 QString installFolder()

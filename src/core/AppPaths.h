@@ -13,6 +13,9 @@ QString dataFolder();
 // The lock a running program holds for its whole run, so that a second copy
 // and the writing commands of the tool know it is there.
 QString programLockFile();
+// Whether a program holds that lock now. A lock whose process has ended is
+// stale and does not count, whatever its age.
+bool programRunning();
 
 // share/kestrova of the installation, or the source tree's share/ when
 // running from a build folder.

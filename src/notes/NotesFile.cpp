@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 using namespace records;
 
@@ -56,18 +55,7 @@ bool NotesFile::heldByProgram(const QString& path)
             return whole;
         return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
     };
-    if (resolved(path) != resolved(configuredPath()))
-        return false;
-    // The program's own way of telling a live lock from a stale one: a lock
-    // whose process has ended is stale, whatever its age. Taking it for a
-    // moment is how QLockFile asks; a program starting meanwhile waits for
-    // it (its tryLock waits 200 ms).
-    QLockFile lock(programLockPath());
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
-        return lock.error() == QLockFile::LockFailedError;
-    lock.unlock();
-    return false;
+    return resolved(path) == resolved(configuredPath()) && AppPaths::programRunning();
 }
 
 void NotesFile::close()

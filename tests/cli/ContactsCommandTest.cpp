@@ -2,6 +2,7 @@
 // folder of the test's own, named in the settings as the program names them.
 
 #include "ToolRun.h"
+#include "core/AppPaths.h"
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
 #include "platform/outlook/ContactItem.h"
@@ -9,6 +10,7 @@
 #include "platform/outlook/PimStore.h"
 #include "support/TestMain.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -132,6 +134,18 @@ void ContactsCommandTest::cacheServesUntilRescan()
     const QString key = f.add("c2", "Able, Ann", "");
 
     QVERIFY(!tool({}).out.contains("Able, Ann"));
+    {
+        // While the program runs it keeps the cache: listing works, a
+        // rescan under it is refused and changes nothing.
+        QLockFile running(AppPaths::programLockFile());
+        running.setStaleLockTime(0);
+        QVERIFY(running.tryLock(0));
+        const Run refused = tool({"--rescan"});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("Kestrova is running"), qPrintable(refused.err));
+        QVERIFY(tool({}).out.contains("Dunn, Di"));
+        QVERIFY(!tool({}).out.contains("Able, Ann"));
+    }
     const Run rescan = tool({"--rescan", "--no-company"});
     QCOMPARE(rescan.exitCode, 0);
     QCOMPARE(rescan.out, line("Able, Ann", "", key));

@@ -431,6 +431,12 @@ private slots:
         }
         const Run byDefault = tool({"notes", "import", dir.filePath("backup")});
         QCOMPARE(byDefault.exitCode, 1);
+        const Run demo =
+            tool({"demo", "--contacts", "3", "--tasks", "0", "--events", "0", "--mails", "0",
+                  "--journal", "0", "--notes", "5", "--store", dir.filePath("stores")});
+        QCOMPARE(demo.exitCode, 1);
+        QVERIFY2(demo.err.contains("Kestrova is running"), qPrintable(demo.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("stores")));
         QCOMPARE(storedNotes(own), QStringList({"k0={\\rtf1 zero}"}));
 
         const Run out = tool({"notes", "export", dir.filePath("out")});
