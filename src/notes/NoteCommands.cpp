@@ -11,6 +11,7 @@
 #include "frame/IFPanel.h"
 #include "frame/MainForm.h"
 #include "notes/NotesPane.h"
+#include "notes/frmLinkedFiles.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -28,7 +29,9 @@ const QString RenameCommand = QStringLiteral("RenameNote");
 
 NoteCommands::NoteCommands(MainForm& form, NotesPane& pane, CurrentContact& current)
     : m_form(form), m_pane(pane), m_current(current)
-{}
+{
+    showLinkedFiles = [](frmLinkedFiles& window) { window.exec(); };
+}
 
 void NoteCommands::readSettings()
 {
@@ -45,21 +48,42 @@ void NoteCommands::attach()
     menus.connectItem(MenuItem::NotesCopyMove, this, &NoteCommands::copyForMovement);
     menus.connectItem(MenuItem::NotesCutMove, this, &NoteCommands::cutForMovement);
     menus.connectItem(MenuItem::NotesPasteMove, this, &NoteCommands::pasteNote);
+    menus.connectItem(MenuItem::NotesLinked, this, &NoteCommands::linkedFiles);
     menus.menu(Menu::NotesMoving)->menuAction()->setEnabled(true);
     m_form.setToolCommand(Tool::NewNote, [this] {
         if (m_pane.contactSelected())
             newNote();
     });
     m_form.setToolCommand(Tool::DeleteNote, [this] { deleteNote(); });
+    m_form.setToolCommand(Tool::LinkedFiles, [this] { linkedFiles(); });
     connect(m_form.inputPanel(), &IFPanel::accepted, this, &NoteCommands::panelAccepted);
 }
 
 void NoteCommands::panelAccepted(const QString& command, const QString& text)
 {
+    if (refuseTitle(command, text))
+        return;
     if (command == NewNoteCommand)
         createNote(text);
     else if (command == RenameCommand)
         renameTo(text);
+}
+
+// The title field keeps the linked files after the marker: a title holding
+// the marker itself would be cut there and the rest read as a list of files.
+// Such a title is refused and the panel opens again with what was typed.
+bool NoteCommands::refuseTitle(const QString& command, const QString& text)
+{
+    if ((command != NewNoteCommand && command != RenameCommand) ||
+        !text.contains(NoteTitle::LinkMarker))
+        return false;
+    Dialogs::instance().notice(&m_form, QMessageBox::Information, AppInfo::programTitle(),
+                               QStringLiteral("A note title cannot contain \"%1\".  Please type "
+                                              "another title, or press [Esc] to cancel.")
+                                   .arg(NoteTitle::LinkMarker),
+                               QMessageBox::Ok, QMessageBox::Ok);
+    m_form.inputPanel()->open(command, text, m_pane.entryList());
+    return true;
 }
 
 QString NoteCommands::datePrefixed(const QString& title) const
@@ -244,4 +268,28 @@ void NoteCommands::pasteNote()
         return;
     }
     m_pane.selectEntry(m_pane.addEntry(title, key));
+}
+
+// ------------------------------------------------------------------ linked files
+
+void NoteCommands::linkedFiles()
+{
+    m_pane.CheckEdits();
+    if (!m_pane.noteSelected())
+        return;
+    frmLinkedFiles window(m_pane.currentTitle(), m_pane.linkedFiles(), &m_form);
+    if (!window.listReadable())
+        Dialogs::instance().notice(
+            &m_form, QMessageBox::Warning, AppInfo::programTitle(),
+            QStringLiteral("The list of files linked to the note '%1' is damaged and cannot be "
+                           "read.  It is kept as it is unless you add a file here, which starts "
+                           "a new list in its place.")
+                .arg(m_pane.currentTitle()),
+            QMessageBox::Ok, QMessageBox::Ok);
+    showLinkedFiles(window);
+    // A changed list is written with the next save of the note, as typing is.
+    if (window.listChanged()) {
+        m_pane.setLinkedFiles(window.links());
+        m_pane.setChanged(true);
+    }
 }

@@ -7,6 +7,7 @@
 class CurrentContact;
 class MainForm;
 class NotesPane;
+class frmLinkedFiles;
 
 // A note copied or cut for movement: what a paste writes for another
 // contact. It stays held after a paste and across contact changes.
@@ -40,14 +41,20 @@ public:
     void copyForMovement();
     void cutForMovement();
     void pasteNote();
+    // The "Linked Files" window on the selected note.
+    void linkedFiles();
 
     const HeldNote& held() const { return m_held; }
 
     // Inserts a time stamp at the insertion point of the note (editing).
     std::function<void()> insertTimeStamp;
+    // Shows the linked-files window and returns when it is closed; tests
+    // put their own driver here.
+    std::function<void(frmLinkedFiles&)> showLinkedFiles;
 
 private:
     void panelAccepted(const QString& command, const QString& text);
+    bool refuseTitle(const QString& command, const QString& text);
     void createNote(const QString& typed);
     void renameTo(const QString& typed);
     bool removeShownNote();

@@ -305,7 +305,11 @@ void NotesPane::SaveNote()
     if (!holdsNote())
         return;
     const NoteRecord record = buildRecord();
-    if (m_c.recordText->document()->isEmpty() && !isFresh()) {
+    // Only text that was emptied here clears a note: an unedited text keeps
+    // the stored contents (buildRecord), so a note saved for its title or
+    // linked files alone is not asked about, and a No cannot drop them.
+    QTextDocument* document = m_c.recordText->document();
+    if (document->isModified() && document->isEmpty() && !isFresh()) {
         ShowMessageBox(true, true, false, false, QStringLiteral("HandShake"),
                        QStringLiteral("Saving Note Contents "),
                        QStringLiteral("You are about to CLEAR this note ... Are You Sure?"));
