@@ -182,12 +182,34 @@ std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByte
         lines->first().value.trimmed().compare(QLatin1String("VCALENDAR"), Qt::CaseInsensitive) !=
             0)
         return nullptr;
-    int depth = 0;
+    // A carriage return alone inside a line ends the line for the calendar
+    // library but not for this reader; the two would take different values
+    // for the item, so such a file is left alone.
     for (const VCardLine& line : std::as_const(*lines)) {
-        if (isComponent(line, "BEGIN"))
+        const QByteArray& raw = line.raw;
+        for (qsizetype cr = raw.indexOf('\r'); cr >= 0; cr = raw.indexOf('\r', cr + 1))
+            if (cr + 1 >= raw.size() || raw.at(cr + 1) != '\n')
+                return nullptr;
+    }
+    // An event, task or journal entry inside another is no calendar any
+    // reader agrees on (this one, the library and other programs each take a
+    // different component for the item): such a file is left alone.
+    int depth = 0;
+    int openItems = 0;
+    QList<bool> itemAt; // per open component: whether it is an item's
+    for (const VCardLine& line : std::as_const(*lines)) {
+        if (isComponent(line, "BEGIN")) {
             ++depth;
-        else if (isComponent(line, "END"))
+            const bool isItem = kindOf(line.value).has_value();
+            if (isItem && openItems > 0)
+                return nullptr;
+            openItems += isItem ? 1 : 0;
+            itemAt.append(isItem);
+        } else if (isComponent(line, "END")) {
             --depth;
+            if (!itemAt.isEmpty() && itemAt.takeLast())
+                --openItems;
+        }
     }
     if (depth != 0)
         return nullptr;

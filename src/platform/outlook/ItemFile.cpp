@@ -78,9 +78,24 @@ QList<FilePart> splitCards(const QByteArray& data)
     const QList<PhysicalLine> lines = physicalLines(data);
     QList<FilePart> parts;
     int depth = 0;
+    // A quoted-printable value ending in "=" goes on in the next line as it
+    // stands, whatever that line says: a card reader takes even a line
+    // reading "END:VCARD" there for text, and so must the split.
+    bool softBreak = false;
+    bool quotedPrintable = false;
     for (int i = 0; i < lines.size(); ++i) {
         const PhysicalLine& line = lines.at(i);
-        if (isFolded(line.content))
+        QByteArray content = line.content;
+        while (content.endsWith('\n') || content.endsWith('\r'))
+            content.chop(1);
+        const bool continued = softBreak || isFolded(line.content);
+        if (!continued) {
+            const qsizetype colon = content.indexOf(':');
+            quotedPrintable =
+                colon > 0 && content.left(colon).toUpper().contains("QUOTED-PRINTABLE");
+        }
+        softBreak = depth > 0 && quotedPrintable && content.endsWith('=');
+        if (continued)
             continue;
         if (marker(line.content, "BEGIN:") == "VCARD") {
             // A card may carry another (a 2.1 AGENT) inside it.

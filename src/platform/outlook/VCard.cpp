@@ -339,6 +339,7 @@ std::optional<VCard> VCard::parse(const QByteArray& data)
     const bool v21 = version == "2.1";
     VCard card;
     inside = false;
+    int nested = 0;
     for (const LogicalLine& l : logical) {
         const QByteArray trimmed = l.content.trimmed();
         if (!inside) {
@@ -346,6 +347,20 @@ std::optional<VCard> VCard::parse(const QByteArray& data)
                 inside = true;
                 card.m_begin = l.raw;
             }
+            continue;
+        }
+        // A card carried inside this one (a 2.1 AGENT) is none of this card's
+        // properties: its lines are kept as they stand, in one line without a
+        // name, so that the rest of this card is read and written after it.
+        const bool begins = trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0;
+        if (nested > 0 || begins) {
+            if (begins)
+                ++nested;
+            else if (trimmed.compare("END:VCARD", Qt::CaseInsensitive) == 0)
+                --nested;
+            if (begins && nested == 1)
+                card.m_lines.append(VCardLine{});
+            card.m_lines.last().raw += l.raw;
             continue;
         }
         if (trimmed.isEmpty())

@@ -90,6 +90,11 @@ private slots:
             << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:boss\r\nAGENT:\r\nBEGIN:VCARD\r\n"
                           "VERSION:2.1\r\nUID:assistant\r\nEND:VCARD\r\nEND:VCARD\r\n")
             << false << QStringList{QStringLiteral("boss")} << QList<int>{1};
+        QTest::newRow("soft line break before a line reading END:VCARD")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:a\r\n"
+                          "NOTE;ENCODING=QUOTED-PRINTABLE:text=\r\nEND:VCARD\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:b\r\nEND:VCARD\r\n")
+            << false << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{1, 1};
         QTest::newRow("folded UID")
             << QByteArray("BEGIN:VCARD\r\nUID:long-\r\n identifier\r\n"
                           "END:VCARD\r\n")
@@ -128,6 +133,34 @@ private slots:
             QCOMPARE(without.size(), data.size() - part.bytes(data).size());
             QCOMPARE(outlook::spliceParts(without, {}, QByteArray()), without);
         }
+    }
+
+    // A 2.1 card carrying another (an AGENT): an edit of the outer card
+    // keeps the inner card and every line after it.
+    void editOfACardCarryingAnotherKeepsBoth()
+    {
+        StoreFixture fx;
+        const QByteArray agent = "AGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nFN:Assistant\r\n"
+                                 "TEL:555-0100\r\nEND:VCARD\r\n";
+        fx.write(QStringLiteral("boss.vcf"), "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:boss\r\n"
+                                             "FN:Boss\r\n" +
+                                                 agent +
+                                                 "TEL;WORK:555-0199\r\nNOTE:after the agent\r\n"
+                                                 "END:VCARD\r\n");
+        outlook::PimStore pim(fx.root);
+        outlook::Folder* contacts = StoreFixture::contacts(pim);
+        QCOMPARE(contacts->items().count(), 1);
+        auto boss = contactNamed(contacts, QStringLiteral("Boss"));
+        QVERIFY(boss);
+        QCOMPARE(boss->body(), QStringLiteral("after the agent"));
+        boss->setJobTitle(QStringLiteral("Director"));
+        boss->save();
+        const QByteArray after =
+            StoreFixture::read(QDir(fx.contactsPath()).filePath(QStringLiteral("boss.vcf")));
+        QVERIFY(after.contains(agent));
+        QVERIFY(after.contains("TEL;WORK:555-0199\r\nNOTE:after the agent\r\n"));
+        QVERIFY(after.contains("TITLE:Director"));
+        QCOMPARE(after.count("END:VCARD"), 2);
     }
 
     void everyCardIsAnItemAndEditsTouchOnlyItsLines()
