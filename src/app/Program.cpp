@@ -32,7 +32,8 @@
 //                    the folder windows; folder paths become frame tooltips
 //   attachContacts   company and contact lists, details pane, dial buttons,
 //                    new/print/delete contact
-//   attachNotes      notes pane, note commands, the editing commands
+//   attachNotes      notes pane, note commands, the editing commands, the
+//                    text search (over the contacts pane)
 //   attachPlanner    task pane, calendar pane (with the month calendar), the
 //                    contact links of both
 //   attachPreferences  the preferences dialog: horizons and the notes file
@@ -140,6 +141,8 @@ void Program::attachNotes()
     // commands on the note.
     m_notes = std::make_unique<NotesSubsystem>(*m_form, *m_currentContact);
     m_notes->attach();
+    // The text search narrows the contact list to the contacts of matching notes.
+    m_notes->setContactsPane(*m_contactsPane);
 }
 
 void Program::attachPlanner()

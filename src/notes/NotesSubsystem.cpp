@@ -6,6 +6,7 @@
 #include "frame/MainForm.h"
 #include "notes/NoteCommands.h"
 #include "notes/NotesPane.h"
+#include "notes/TextSearch.h"
 #include "platform/richtext/RichText.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@
 NotesSubsystem::NotesSubsystem(MainForm& form, CurrentContact& current)
     : m_form(form), m_pane(std::make_unique<NotesPane>(form, current)),
       m_commands(std::make_unique<NoteCommands>(form, *m_pane, current)),
-      m_editing(std::make_unique<EditorCommands>(form.controls().recordText, &form))
+      m_editing(std::make_unique<EditorCommands>(form.controls().recordText, &form)),
+      m_search(std::make_unique<TextSearch>(form, *m_pane, current))
 {
     showEditor = &Editor::edit;
 }
@@ -26,7 +28,13 @@ void NotesSubsystem::attach()
 {
     m_pane->attach();
     m_commands->attach();
+    m_search->attach();
     attachEditing();
+}
+
+void NotesSubsystem::setContactsPane(ContactsPane& contacts)
+{
+    m_search->setContactsPane(&contacts);
 }
 
 void NotesSubsystem::attachEditing()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class ContactsPane;
 class CurrentContact;
 struct EditorHost;
 class QWidget;
@@ -12,6 +13,7 @@ class EditorCommands;
 class MainForm;
 class NoteCommands;
 class NotesPane;
+class TextSearch;
 
 // Everything of the notes attached to the main window: the pane, the note
 // commands, the editing commands on the note and the full-screen editor.
@@ -27,6 +29,10 @@ public:
     NotesPane& pane() { return *m_pane; }
     NoteCommands& commands() { return *m_commands; }
     EditorCommands& editing() { return *m_editing; }
+    TextSearch& search() { return *m_search; }
+
+    // The contact and company lists that the text search narrows down.
+    void setContactsPane(ContactsPane& contacts);
 
     // Opens the selected note in the full-screen editor (modal).
     void openEditor();
@@ -41,4 +47,5 @@ private:
     std::unique_ptr<NotesPane> m_pane;
     std::unique_ptr<NoteCommands> m_commands;
     std::unique_ptr<EditorCommands> m_editing;
+    std::unique_ptr<TextSearch> m_search;
 };
