@@ -172,7 +172,8 @@ void DocumentBuilder::row(const RtfRow& row)
         m_widths.clear();
         const int defined = std::min(static_cast<int>(row.edges.size()), cells);
         for (int i = 0; i < defined; ++i) {
-            const int width = row.edges.at(i) - (i > 0 ? row.edges.at(i - 1) : row.left);
+            const int width = std::min(row.edges.at(i) - (i > 0 ? row.edges.at(i - 1) : row.left),
+                                       RtfParser::maxCellTwips);
             m_widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, twipsToLength(width))
                                       : QTextLength());
         }

@@ -188,6 +188,11 @@ public:
     // cost time linear in their size.
     static constexpr int maxColumns = 64;
     static constexpr int maxTableCells = 4096;
+    // A cell wider than a few metres of paper is damage: it is taken as this
+    // wide. The cell edges of a row reach as far as maxColumns such cells, so
+    // that a row of them, written and read again, keeps its widths.
+    static constexpr int maxCellTwips = 31680 * 4;
+    static constexpr int maxEdgeTwips = maxCellTwips * maxColumns;
 
     RtfParser(const QByteArray& rtf, RtfSink& sink);
 

@@ -29,8 +29,10 @@ void RtfParser::tableWord(RtfWordInfo info, bool hasParam, int param)
         m_row = RtfRow{};
         return;
     case RtfWord::CellEdge:
+        // An edge is where a cell ends across the row, not a cell's width:
+        // past the widest cell the row goes on.
         if (m_row.edges.size() < maxEdges)
-            m_row.edges.append(value);
+            m_row.edges.append(hasParam ? std::clamp(param, -maxEdgeTwips, maxEdgeTwips) : 0);
         return;
     case RtfWord::RowGap:
         m_row.gap = std::max(0, value);

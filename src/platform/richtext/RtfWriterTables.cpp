@@ -1,4 +1,5 @@
 #include "platform/richtext/RichText.h"
+#include "platform/richtext/RtfParser.h"
 #include "platform/richtext/RtfWriter.h"
 
 #include <QTextBlock>
@@ -74,16 +75,19 @@ void RtfWriter::rowDefinition(const QTextTable* table, int row)
     const int columns = table->columns();
     m_out.append("\\trowd\\trgaph")
         .append(QByteArray::number(std::max(0, lengthToTwips(format.cellPadding()))));
+    // Widths as the reader takes them: each cell at most maxCellTwips wide,
+    // the edges no further out than maxEdgeTwips.
+    const qreal maxCellLength = twipsToLength(RtfParser::maxCellTwips);
     int edge = 0;
     for (int column = 0; column < columns; ++column) {
         const QTextLength length =
             column < constraints.size() ? constraints.at(column) : QTextLength();
         int twips = textWidthTwips / columns;
         if (length.type() == QTextLength::FixedLength)
-            twips = lengthToTwips(length.rawValue());
+            twips = lengthToTwips(std::clamp(length.rawValue(), 0.0, maxCellLength));
         else if (length.type() == QTextLength::PercentageLength)
             twips = qRound(textWidthTwips * length.rawValue() / 100);
-        edge += std::max(twips, 1);
+        edge = std::min(edge + std::max(twips, 1), RtfParser::maxEdgeTwips);
         // A cell spanning columns ends at the last of them; cells covered
         // by one spanning from the row above are not written.
         const QTextTableCell cell = table->cellAt(row, column);

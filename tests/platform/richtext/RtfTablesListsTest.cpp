@@ -220,6 +220,14 @@ void RtfTablesListsTest::tables_data()
         << QStringList{": ", "table 1: 1x1 widths 1000", "t1 0,0 : a",
                        ": ", "table 2: 1x1 widths 2000", "t2 0,0 : b",
                        ": "};
+    // Each cell is at most a few metres wide, but the row goes on past the
+    // widest: written back, its edges lie beyond that width.
+    QTest::newRow("cells wider than the widest, edges beyond it")
+        << rtf("\\trowd\\cellx300000\\cellx300004\\cellx600000\\intbl a\\cell b\\cell c\\cell"
+               "\\row\\pard")
+        << QStringList{": ",         "table 1: 1x3 widths 126720,4,126720",
+                       "t1 0,0 : a", "t1 0,1 : b",
+                       "t1 0,2 : c", ": "};
     QTest::newRow("truncated in a row")
         << QByteArray("{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B")
         << QStringList{": x", "table 1: 1x2 widths 1000,1000", "t1 0,0 : A", "t1 0,1 : B", ": "};
