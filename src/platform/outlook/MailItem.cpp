@@ -11,11 +11,34 @@ namespace outlook {
 
 namespace {
 
+// What a Message-ID field gives as the item's UID; blank for none.
+QString idOf(const KMime::Headers::Base& header)
+{
+    QString uid = header.asUnicodeString().trimmed();
+    uid.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+    return uid;
+}
+
+// A field that may appear only once, given twice: the reader takes the
+// first, but KMime drops a first one it could not parse (an empty From, a
+// broken Date) when it writes, and the next one then reads in its place. An
+// edited message keeps only the field that was read.
+template <typename T> void keepFirst(KMime::Content& content)
+{
+    const QVector<KMime::Headers::Base*> all = content.headersByType(T::staticType());
+    if (all.size() < 2)
+        return;
+    const QByteArray value = all.first()->as7BitString(false);
+    while (content.removeHeader<T>()) {
+    }
+    content.header<T>(true)->from7BitString(value);
+}
+
 // KMime writes back what it read even where the result no longer reads as
 // a message: a field name with bytes a name cannot hold (at the top of the
 // file, it no longer looks like mail), and a value starting with blanks,
 // which it folds into a line of blanks that ends the header. An edited
-// message drops the one and trims the other.
+// message drops the one and trims the other, in every part.
 void sanitizeHeaders(KMime::Content& content)
 {
     QList<QByteArray> bad;
@@ -32,6 +55,36 @@ void sanitizeHeaders(KMime::Content& content)
     }
     for (const QByteArray& name : std::as_const(bad))
         content.removeHeader(name.constData());
+
+    using namespace KMime::Headers;
+    keepFirst<ContentType>(content);
+    keepFirst<ContentTransferEncoding>(content);
+    keepFirst<ContentDisposition>(content);
+    keepFirst<ContentDescription>(content);
+    keepFirst<ContentID>(content);
+    keepFirst<MIMEVersion>(content);
+    if (!content.parent()) {
+        // The UID comes from the first Message-ID that holds one.
+        for (;;) {
+            const QVector<Base*> ids = content.headersByType(MessageID::staticType());
+            if (ids.size() < 2 || !idOf(*ids.first()).trimmed().isEmpty())
+                break;
+            content.removeHeader<MessageID>();
+        }
+        keepFirst<MessageID>(content);
+        keepFirst<Subject>(content);
+        keepFirst<Date>(content);
+        keepFirst<From>(content);
+        keepFirst<Sender>(content);
+        keepFirst<ReplyTo>(content);
+        keepFirst<To>(content);
+        keepFirst<Cc>(content);
+        keepFirst<Bcc>(content);
+        keepFirst<InReplyTo>(content);
+        keepFirst<References>(content);
+    }
+    for (KMime::Content* part : content.contents())
+        sanitizeHeaders(*part);
 }
 
 // KMime parses a part by copying its body into each of its parts, so a
@@ -135,8 +188,7 @@ MailItem::~MailItem() = default;
 QString MailItem::messageId(KMime::Message& message)
 {
     for (KMime::Headers::Base* header : message.headersByType("Message-ID")) {
-        QString uid = header->asUnicodeString().trimmed();
-        uid.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+        const QString uid = idOf(*header);
         if (!uid.trimmed().isEmpty())
             return uid;
     }
@@ -218,6 +270,13 @@ void MailItem::setBody(const QString& body)
         if (!text->contentType()->isText())
             text->contentType()->setMimeType("text/plain");
     }
+    // The old parameters may hold bytes KMime writes in a form it cannot
+    // read back (a boundary full of NULs), and lose the charset with them:
+    // the new text keeps its type and nothing else.
+    const QByteArray mimeType = text->contentType()->mimeType();
+    while (text->removeHeader<KMime::Headers::ContentType>()) {
+    }
+    text->contentType()->setMimeType(mimeType);
     text->contentType()->setCharset("utf-8");
     text->fromUnicodeString(body);
     // The old transfer encoding may not fit the new text (x-uuencode, 7bit

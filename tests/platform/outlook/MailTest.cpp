@@ -98,6 +98,17 @@ private slots:
             << QByteArray("From: a@example.com\r\nMessage-ID: <c@m>\r\n"
                           "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
                           "Content-Type: application/octet-stream\r\n\r\nAAAA\r\n--b--\r\n");
+        QTest::newRow("From and Date twice, the first unreadable")
+            << QByteArray("From: =?x?=\r\nDate: Mon, 14 Dec 202?x?=\r\nSubject: x\r\n"
+                          "From: b@example.com\r\nDate: Mon, 14 Dec 2026 09:30:00 +0100\r\n"
+                          "\r\nbody\r\n");
+        QTest::newRow("Content-Type twice in a part")
+            << QByteArray("From: a@example.com\r\nContent-Type: multipart/mixed; boundary=b\r\n"
+                          "\r\n--b\r\nContent-Type: text/plain; charset=us-ascii\r\n"
+                          "Content-Type: multipart/mixed; boundary=c\r\n\r\ntext\r\n--b--\r\n");
+        QTest::newRow("NUL bytes in a text part's boundary")
+            << QByteArrayLiteral("From: a@example.com\r\nContent-Type: text/plain; "
+                                 "boundary=\"b\0\0\"; charset=us-ascii\r\n\r\nbody\r\n");
     }
     void editReadsBack()
     {
@@ -106,16 +117,25 @@ private slots:
         QFile file(inboxPath(fx) + QStringLiteral("/message.eml"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(message);
+        file.flush();
+        // Without a Date the message shows the file's time, which the save
+        // moves on: that one is not compared.
+        const QDateTime fileTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+        QVERIFY(file.setFileTime(fileTime, QFileDevice::FileModificationTime));
         file.close();
         const QString subject = QStringLiteral("Grüße");
         const QString body = QStringLiteral("Schöne Grüße,\nJürgen");
         QString uid;
+        QString sender;
+        QDateTime received;
         {
             outlook::PimStore pim(fx.root);
             const auto mail =
                 std::dynamic_pointer_cast<outlook::MailItem>(inbox(pim)->items().item(1));
             QVERIFY(mail);
             uid = mail->uid();
+            sender = mail->senderName();
+            received = mail->receivedTime();
             mail->setSubject(subject);
             mail->setBody(body);
             QCOMPARE(mail->body(), body);
@@ -126,8 +146,12 @@ private slots:
         QCOMPARE(items.count(), 1);
         QCOMPARE(items.item(1)->subject(), subject);
         QCOMPARE(items.item(1)->body(), body);
-        // The item keeps its identity across the save.
+        // The item keeps its identity and what the list shows of it.
         QCOMPARE(items.item(1)->uid(), uid);
+        const auto mail = std::dynamic_pointer_cast<outlook::MailItem>(items.item(1));
+        QCOMPARE(mail->senderName(), sender);
+        if (received != fileTime)
+            QCOMPARE(mail->receivedTime(), received);
     }
 
     void maildirFolders()
