@@ -325,18 +325,23 @@ std::optional<VCard> VCard::parse(const QByteArray& data)
     // How values are read depends on the version, which may come after them.
     QByteArray version = "2.1";
     bool inside = false;
+    int carried = 0; // depth inside a card this one carries: its version is its own
     for (const LogicalLine& l : logical) {
         const QByteArray trimmed = l.content.trimmed();
         if (!inside) {
             inside = trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0;
+        } else if (trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
+            ++carried;
         } else if (trimmed.compare("END:VCARD", Qt::CaseInsensitive) == 0) {
-            break;
-        } else if (trimmed.left(8).compare("VERSION:", Qt::CaseInsensitive) == 0) {
+            if (carried-- == 0)
+                break;
+        } else if (carried == 0 && trimmed.left(8).compare("VERSION:", Qt::CaseInsensitive) == 0) {
             version = trimmed.mid(8).trimmed();
             break;
         }
     }
-    const bool v21 = version == "2.1";
+    // A card without a version, or with an empty one, is read and written as 2.1.
+    const bool v21 = version.isEmpty() || version == "2.1";
     VCard card;
     inside = false;
     int nested = 0;

@@ -163,6 +163,36 @@ private slots:
         QCOMPARE(after.count("END:VCARD"), 2);
     }
 
+    // Which version a card is read in decides its escapes; it must be the
+    // one it is written in, or an edit does not read back as made.
+    void editsReadBackWhateverTheVersionLines_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::newRow("empty VERSION") << QByteArray("BEGIN:VCARD\r\nVERSION:\r\nFN:A\r\n"
+                                                     "END:VCARD\r\n");
+        QTest::newRow("carried card's VERSION first")
+            << QByteArray("BEGIN:VCARD\r\nAGENT:\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:In\r\n"
+                          "END:VCARD\r\nVERSION:2.1\r\nFN:A\r\nEND:VCARD\r\n");
+    }
+    void editsReadBackWhateverTheVersionLines()
+    {
+        QFETCH(QByteArray, card);
+        StoreFixture fx;
+        fx.write(QStringLiteral("a.vcf"), card);
+        outlook::PimStore pim(fx.root);
+        auto contact = contactNamed(StoreFixture::contacts(pim), QStringLiteral("A"));
+        QVERIFY(contact);
+        const QString body = QStringLiteral("One, two; three\\four\nfive");
+        contact->setBody(body);
+        contact->setCompanyName(QStringLiteral("Smith, Jones; Partners"));
+        contact->save();
+        const auto reread = outlook::ContactItem::fromData(
+            nullptr, StoreFixture::read(QDir(fx.contactsPath()).filePath(QStringLiteral("a.vcf"))));
+        QVERIFY(reread);
+        QCOMPARE(reread->body(), body);
+        QCOMPARE(reread->companyName(), QStringLiteral("Smith, Jones; Partners"));
+    }
+
     void everyCardIsAnItemAndEditsTouchOnlyItsLines()
     {
         StoreFixture fx;
