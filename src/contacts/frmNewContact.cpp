@@ -1,5 +1,6 @@
 #include "contacts/frmNewContact.h"
 
+#include "core/FixedDialog.h"
 #include "core/MessageBox.h"
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
@@ -46,16 +47,7 @@ frmNewContact::frmNewContact(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmNewContact"));
     setWindowTitle(QStringLiteral("New Contact"));
-    if (owner)
-        setWindowIcon(owner->windowIcon());
-    // A fixed dialog: no minimise or maximise button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(twipsSize(FormWidth, FormHeight));
-    QFont small = font();
-    small.setPointSizeF(8.25);
-    setFont(small);
+    makeFixedDialog(*this, owner, twipsSize(FormWidth, FormHeight));
 
     const auto line = [this](const QString& name, int top, int left = FieldLeft,
                              int width = FieldWidth) {

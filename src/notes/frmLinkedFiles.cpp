@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/AppPaths.h"
 #include "core/Dialogs.h"
+#include "core/FixedDialog.h"
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
@@ -72,16 +73,7 @@ frmLinkedFiles::frmLinkedFiles(const QString& noteTitle, const QString& links, Q
 {
     setObjectName(QStringLiteral("frmLinkedFiles"));
     setWindowTitle(QStringLiteral("Linked Files"));
-    if (owner)
-        setWindowIcon(owner->windowIcon());
-    // A fixed dialog: no minimise or maximise button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(twipsSize(FormWidth, FormHeight));
-    QFont small = font();
-    small.setPointSizeF(8.25);
-    setFont(small);
+    makeFixedDialog(*this, owner, twipsSize(FormWidth, FormHeight));
     buildControls();
     m_selectedNote->setText(QStringLiteral("Selected Note: ") + noteTitle);
 
