@@ -1,3 +1,4 @@
+#include "UnwritableSettings.h"
 #include "core/ScriptedDialogs.h"
 #include "core/Twips.h"
 #include "platform/outlook/Folder.h"
@@ -52,23 +53,6 @@ void activate(frmFolderLoc& dialog)
     QEvent activation(QEvent::WindowActivate);
     QApplication::sendEvent(&dialog, &activation);
 }
-
-// While it lives, the settings file cannot be written: a folder stands in
-// its place (which stops root as well as anyone else).
-struct UnwritableSettings
-{
-    UnwritableSettings()
-    {
-        QFile::rename(SettingsFilePath(), kept);
-        QDir().mkpath(SettingsFilePath());
-    }
-    ~UnwritableSettings()
-    {
-        QDir(SettingsFilePath()).removeRecursively();
-        QFile::rename(kept, SettingsFilePath());
-    }
-    const QString kept = SettingsFilePath() + ".kept";
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "UnwritableSettings.h"
 #include "app/Program.h"
 #include "calendar/CalendarPane.h"
 #include "calendar/TaskPane.h"
@@ -104,23 +105,6 @@ void clickApply(QWidget& dialog)
 {
     QTest::mouseClick(child<QPushButton>(dialog, "ApplyButton"), Qt::LeftButton);
 }
-
-// While it lives, the settings file cannot be written: a folder stands in
-// its place (which stops root as well as anyone else).
-struct UnwritableSettings
-{
-    UnwritableSettings()
-    {
-        QFile::rename(SettingsFilePath(), kept);
-        QDir().mkpath(SettingsFilePath());
-    }
-    ~UnwritableSettings()
-    {
-        QDir(SettingsFilePath()).removeRecursively();
-        QFile::rename(kept, SettingsFilePath());
-    }
-    const QString kept = SettingsFilePath() + ".kept";
-};
 
 // A started program over a store of its own, with the notes file in a
 // folder of the test's.
