@@ -1,11 +1,14 @@
 #include "platform/outlook/MailItem.h"
 
 #include "core/Clock.h"
+#include "platform/outlook/OutlookError.h"
 #include "platform/outlook/OutlookLogging.h"
 
+#include <KMime/HeaderParsing>
 #include <KMime/Message>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 namespace outlook {
 
@@ -92,85 +95,110 @@ void sanitizeHeaders(KMime::Content& content)
 // nests anywhere near this deep; past it a message is refused.
 constexpr int maxNesting = 64;
 
-// The boundary a part's header declares for its parts; empty for a part of
-// one piece. A message/rfc822 part, whose body is a message, gives "\n",
-// which no line matches.
-QByteArray partsBoundary(const QByteArray& header)
+// The library's split of a multipart body at its boundary lines, as the
+// installed version does it. A boundary line that follows another directly
+// (an empty part) gives the whole rest of the body as that part, so a few
+// kilobytes of such lines, nested, make the parse copy gigabytes: the walk
+// below follows the same split to see that coming before the library starts.
+QVector<QByteArray> splitParts(const QByteArray& body, const QByteArray& boundary, bool& repeats)
 {
-    for (const QByteArray& field : header.split('\n')) {
-        if (!field.toLower().startsWith("content-type:"))
-            continue;
-        const QByteArray value = field.mid(13).trimmed();
-        const QByteArray lower = value.toLower();
-        if (lower.startsWith("message/rfc822"))
-            return QByteArrayLiteral("\n");
-        if (!lower.startsWith("multipart/"))
-            return {};
-        const int at = lower.indexOf("boundary=");
-        if (at < 0)
-            return {};
-        QByteArray boundary = value.mid(at + 9);
-        if (boundary.startsWith('"')) {
-            const int close = boundary.indexOf('"', 1);
-            boundary = boundary.mid(1, close < 0 ? -1 : close - 1);
-        } else {
-            for (int i = 0; i < boundary.size(); ++i)
-                if (boundary.at(i) == ';' || boundary.at(i) == ' ' || boundary.at(i) == '\t') {
-                    boundary.truncate(i);
-                    break;
-                }
-        }
-        return boundary;
-    }
-    return {};
-}
-
-// Whether the parts of data nest deeper than maxNesting, followed the way
-// KMime splits them: by the boundaries the headers declare.
-bool nestsTooDeep(const QByteArray& data)
-{
-    QList<QByteArray> open; // boundaries of the parts around the current line
-    QByteArray header;
-    bool inHeader = true;
-    for (int pos = 0; pos < data.size();) {
-        int end = data.indexOf('\n', pos);
-        end = end < 0 ? int(data.size()) : end;
-        QByteArray line = data.mid(pos, end - pos);
-        pos = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (inHeader) {
-            if (!line.isEmpty()) {
-                if (line.front() != ' ' && line.front() != '\t')
-                    header.append('\n');
-                header.append(line);
-                continue;
-            }
-            const QByteArray boundary = partsBoundary(header);
-            header.clear();
-            if (!boundary.isEmpty()) {
-                open.append(boundary);
-                if (open.size() > maxNesting)
-                    return true;
-            }
-            // An attached message's body starts with its own header.
-            inHeader = boundary == "\n";
-            continue;
-        }
-        if (!line.startsWith("--"))
-            continue;
-        for (int i = int(open.size()) - 1; i >= 0; --i) {
-            const QByteArray& boundary = open.at(i);
-            if (line.size() < boundary.size() + 2 || line.mid(2, boundary.size()) != boundary)
-                continue;
-            const bool last = line.mid(2 + boundary.size()).startsWith("--");
-            open.erase(open.begin() + (last ? i : i + 1), open.end());
-            inHeader = !last;
+    QVector<QByteArray> parts;
+    const QByteArray marker = "--" + boundary;
+    const int length = int(marker.size());
+    // A boundary counts only at the start of a line.
+    const auto nextMarker = [&](int from) {
+        for (int at = int(body.indexOf(marker, from)); at >= 0;
+             at = int(body.indexOf(marker, at + length)))
+            if (at == 0 || body.at(at - 1) == '\n')
+                return at;
+        return -1;
+    };
+    int start = nextMarker(0);
+    if (start < 0)
+        return parts;
+    start += length;
+    if (body.mid(start, 2) == "--")
+        return parts;
+    while (start >= 0) {
+        start = int(body.indexOf('\n', start));
+        if (start < 0)
+            break;
+        ++start;
+        const int next = nextMarker(start);
+        if (next < 0) {
+            parts.append(body.mid(start));
             break;
         }
+        // An empty part: mid() with a length of -1 takes the rest.
+        if (next == start)
+            repeats = true;
+        parts.append(body.mid(start, next - start - 1));
+        start = next + length;
+        if (body.mid(start, 2) == "--")
+            break;
     }
-    return false;
+    return parts;
 }
+
+// Follows the library's parse of a message without building it: how deep
+// its parts nest and how many bytes the parse would copy, stopping as soon
+// as either passes its bound.
+class PartsWalk
+{
+public:
+    explicit PartsWalk(qsizetype size)
+        // Without empty parts every level copies at most the whole message
+        // once; what a parse copies beyond that is the runaway above.
+        : m_byteBudget((maxNesting + 1) * qint64(size) + (1 << 20))
+    {}
+
+    // True when the parse of data stays within both bounds.
+    bool fits(const QByteArray& data) { return walk(data, 0); }
+    bool tooDeep() const { return m_tooDeep; }
+    // Whether some part stands for the rest of its message (an empty part):
+    // written back, the library would repeat that rest in the file.
+    bool repeats() const { return m_repeats; }
+
+private:
+    bool walk(const QByteArray& content, int depth)
+    {
+        m_bytes += content.size();
+        if (m_bytes > m_byteBudget || ++m_parts > maxParts)
+            return false;
+        QByteArray head;
+        QByteArray body;
+        KMime::HeaderParsing::extractHeaderAndBody(content, head, body);
+        std::unique_ptr<KMime::Headers::ContentType> type;
+        while (!head.isEmpty() && !type) {
+            std::unique_ptr<KMime::Headers::Base> field(
+                KMime::HeaderParsing::extractFirstHeader(head));
+            if (field && field->is("Content-Type"))
+                type.reset(static_cast<KMime::Headers::ContentType*>(field.release()));
+        }
+        if (!type || type->isEmpty() || type->isText())
+            return true;
+        const bool attached = type->mimeType().toLower() == "message/rfc822";
+        if (!attached && (!type->isMultipart() || type->boundary().isEmpty()))
+            return true;
+        if (depth + 1 > maxNesting) {
+            m_tooDeep = true;
+            return false;
+        }
+        if (attached)
+            return walk(body, depth + 1);
+        for (const QByteArray& part : splitParts(body, type->boundary(), m_repeats))
+            if (!walk(part, depth + 1))
+                return false;
+        return true;
+    }
+
+    static constexpr int maxParts = 100000;
+    const qint64 m_byteBudget;
+    qint64 m_bytes = 0;
+    int m_parts = 0;
+    bool m_tooDeep = false;
+    bool m_repeats = false;
+};
 
 } // namespace
 
@@ -201,16 +229,25 @@ std::shared_ptr<MailItem> MailItem::fromData(Folder* folder, const QByteArray& d
     static const QRegularExpression header(QStringLiteral("^[!-9;-~]+:"));
     if (!header.match(QString::fromLatin1(data.left(200))).hasMatch())
         return nullptr;
-    if (nestsTooDeep(data)) {
-        qCWarning(lcOutlook) << "Not reading a message with parts nested more than" << maxNesting
-                             << "deep";
+    const QByteArray content = KMime::CRLFtoLF(data);
+    PartsWalk parts(content.size());
+    if (!parts.fits(content)) {
+        if (parts.tooDeep())
+            qCWarning(lcOutlook) << "Not reading a message with parts nested more than"
+                                 << maxNesting << "deep";
+        else
+            qCWarning(lcOutlook) << "Not reading a message whose parts repeat the rest of"
+                                    " the message many times over";
         return nullptr;
     }
     auto message = std::make_unique<KMime::Message>();
-    message->setContent(KMime::CRLFtoLF(data));
+    message->setContent(content);
     message->parse();
     const QString uid = messageId(*message);
-    return std::shared_ptr<MailItem>(new MailItem(folder, uid, std::move(message), data, fileTime));
+    auto item =
+        std::shared_ptr<MailItem>(new MailItem(folder, uid, std::move(message), data, fileTime));
+    item->m_repeatsParts = parts.repeats();
+    return item;
 }
 
 std::shared_ptr<MailItem> MailItem::create(Folder* folder, const QString& uid)
@@ -328,6 +365,10 @@ QByteArray MailItem::serialize() const
 {
     if (!m_changed && !m_original.isEmpty())
         return m_original;
+    if (m_repeatsParts)
+        throw OutlookError(QStringLiteral(
+            "This message cannot be changed: one of its parts is empty where the file is "
+            "malformed, and saving it would repeat the rest of the message in that part."));
     sanitizeHeaders(*m_message);
     m_message->assemble();
     return KMime::LFtoCRLF(m_message->encodedContent());

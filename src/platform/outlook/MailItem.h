@@ -46,6 +46,9 @@ private:
     std::unique_ptr<KMime::Message> m_message;
     QByteArray m_original; // written back as it was while nothing changed
     bool m_changed = false;
+    // Read from a file whose parts the library could not write back as
+    // they are (see PartsWalk); edits of it are refused.
+    bool m_repeatsParts = false;
     QDateTime m_fileTime;
 };
 

@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 #include "platform/outlook/ContactItem.h"
 #include "platform/outlook/MailItem.h"
+#include "platform/outlook/OutlookError.h"
 #include "platform/outlook/TaskItem.h"
 #include "platform/outlook/VCard.h"
 #include "support/TestMain.h"
@@ -230,15 +231,16 @@ private slots:
                     .append(n)
                     .append("\r\n");
             else
+                // "b1." is no prefix of "b10.", so each level splits at its own lines.
                 data.append("Content-Type: multipart/mixed; boundary=\"b")
                     .append(n)
-                    .append("\"\r\n\r\n--b")
+                    .append(".\"\r\n\r\n--b")
                     .append(n)
-                    .append("\r\n");
+                    .append(".\r\n");
         }
         data.append("Content-Type: text/plain\r\n\r\ninnermost\r\n");
         for (int i = levels - 1; i >= 0 && !attachedMessages; --i)
-            data.append("--b").append(QByteArray::number(i)).append("--\r\n");
+            data.append("--b").append(QByteArray::number(i)).append(".--\r\n");
 
         QElapsedTimer timer;
         timer.start();
@@ -246,6 +248,52 @@ private slots:
         QVERIFY2(timer.elapsed() < timeBoundMs,
                  QByteArray(QByteArray::number(timer.elapsed()) + " ms").constData());
         QCOMPARE(bool(mail), read);
+    }
+
+    // A boundary line right after another is an empty part, which the mail
+    // library takes as the whole rest of the body: nested, a few kilobytes of
+    // them made it copy gigabytes. Such a message reads only while that stays
+    // small, and an edit of it is refused, since the library would write each
+    // repeated rest into the file.
+    void emptyPartsRepeatTheRest()
+    {
+        QByteArray runaway = "From: a@example.com\r\nSubject: runaway\r\n";
+        for (int i = 0; i < 24; ++i) {
+            // The colon makes each boundary line read as a header field, so
+            // every repeated rest still declares the next level's parts.
+            const QByteArray b = "b" + QByteArray::number(i) + ":";
+            runaway.append("Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n");
+            for (int k = 0; k < 3; ++k)
+                runaway.append("--" + b + "\r\n");
+        }
+        runaway.append("Content-Type: text/plain\r\n\r\nbottom\r\n");
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!outlook::MailItem::fromData(nullptr, runaway, QDateTime()));
+        QVERIFY2(timer.elapsed() < timeBoundMs,
+                 QByteArray(QByteArray::number(timer.elapsed()) + " ms").constData());
+
+        const QByteArray oneEmpty = "From: a@example.com\r\nSubject: one empty part\r\n"
+                                    "Message-ID: <one@example.com>\r\n"
+                                    "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                                    "--b\r\n--b\r\nContent-Type: text/plain\r\n\r\ntext\r\n"
+                                    "--b--\r\n";
+        StoreFixture fx;
+        const QString path = fx.root + QStringLiteral("/Personal Folders/Inbox/one.eml");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(oneEmpty);
+        }
+        outlook::PimStore pim(fx.root);
+        const auto mail = only<outlook::MailItem>(pim, QStringLiteral("Inbox"));
+        QVERIFY(mail);
+        QCOMPARE(mail->subject(), QStringLiteral("one empty part"));
+        mail->save();
+        QCOMPARE(StoreFixture::read(path), oneEmpty);
+        mail->setSubject(QStringLiteral("Edited"));
+        QVERIFY_EXCEPTION_THROWN(mail->save(), outlook::OutlookError);
+        QCOMPARE(StoreFixture::read(path), oneEmpty);
     }
 
     // Reading a long address list and changing it: the list must not be
