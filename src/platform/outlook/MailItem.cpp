@@ -90,6 +90,51 @@ void sanitizeHeaders(KMime::Content& content)
         sanitizeHeaders(*part);
 }
 
+// The fields of a header block, each with its continuation lines.
+QList<QByteArray> headerFields(const QByteArray& head)
+{
+    QList<QByteArray> fields;
+    for (const QByteArray& line : head.split('\n')) {
+        if (!fields.isEmpty() && !line.isEmpty() && (line.front() == ' ' || line.front() == '\t'))
+            fields.last().append('\n').append(line);
+        else if (!line.isEmpty())
+            fields.append(line);
+    }
+    return fields;
+}
+
+bool isField(const QByteArray& field, const QByteArray& name)
+{
+    return field.size() > name.size() && field.at(name.size()) == ':' &&
+           qstrnicmp(field.constData(), name.constData(), uint(name.size())) == 0;
+}
+
+// Address fields the program never edits go back as they came. KMime
+// writes a display name in which an encoded word is glued to other text
+// ("0=?ISO-8859-1?Q?J=FCrgen?=") in quotes, and reads the quoted word
+// decoded the next time, so the sender would change by itself. A field
+// given more than once is left to the writer (see keepFirst).
+QByteArray keepAddressFields(const QByteArray& head, const QByteArray& originalHead)
+{
+    QList<QByteArray> fields = headerFields(head);
+    const QList<QByteArray> original = headerFields(originalHead);
+    static const QByteArray names[] = {"From", "Sender", "Reply-To", "Cc", "Bcc"};
+    for (const QByteArray& name : names) {
+        const auto named = [&name](const QByteArray& field) { return isField(field, name); };
+        const auto was = std::find_if(original.begin(), original.end(), named);
+        const auto is = std::find_if(fields.begin(), fields.end(), named);
+        if (was == original.end() || is == fields.end() ||
+            std::count_if(original.begin(), original.end(), named) != 1 ||
+            std::count_if(fields.begin(), fields.end(), named) != 1)
+            continue;
+        *is = *was;
+    }
+    QByteArray out;
+    for (const QByteArray& field : std::as_const(fields))
+        out.append(field).append('\n');
+    return out;
+}
+
 // KMime parses a part by copying its body into each of its parts, so a
 // message nested very deep costs its size once for every level. No writer
 // nests anywhere near this deep; past it a message is refused.
@@ -371,6 +416,13 @@ QByteArray MailItem::serialize() const
             "malformed, and saving it would repeat the rest of the message in that part."));
     sanitizeHeaders(*m_message);
     m_message->assemble();
+    if (!m_original.isEmpty()) {
+        QByteArray originalHead;
+        QByteArray originalBody;
+        KMime::HeaderParsing::extractHeaderAndBody(KMime::CRLFtoLF(m_original), originalHead,
+                                                   originalBody);
+        m_message->setHead(keepAddressFields(m_message->head(), originalHead));
+    }
     return KMime::LFtoCRLF(m_message->encodedContent());
 }
 

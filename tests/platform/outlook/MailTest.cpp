@@ -102,6 +102,9 @@ private slots:
             << QByteArray("From: =?x?=\r\nDate: Mon, 14 Dec 202?x?=\r\nSubject: x\r\n"
                           "From: b@example.com\r\nDate: Mon, 14 Dec 2026 09:30:00 +0100\r\n"
                           "\r\nbody\r\n");
+        QTest::newRow("sender's encoded word glued to other text")
+            << QByteArray("From: 0=?ISO-8859-1?Q?J=FCrgen_M=FCller?= <j@example.de>\r\n"
+                          "Cc: x=?UTF-8?Q?=C3=A9?= <c@example.de>\r\nSubject: x\r\n\r\nbody\r\n");
         QTest::newRow("Content-Type twice in a part")
             << QByteArray("From: a@example.com\r\nContent-Type: multipart/mixed; boundary=b\r\n"
                           "\r\n--b\r\nContent-Type: text/plain; charset=us-ascii\r\n"
