@@ -191,6 +191,20 @@ std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByte
             if (cr + 1 >= raw.size() || raw.at(cr + 1) != '\n')
                 return nullptr;
     }
+    // A RECURRENCE-ID that is no date makes the calendar library take the
+    // occurrence for the series itself, while this reader keeps it an
+    // occurrence: the two would show and edit different components, so such
+    // a file is left alone as well.
+    for (const VCardLine& line : std::as_const(*lines)) {
+        if (line.name != QLatin1String("RECURRENCE-ID"))
+            continue;
+        QString value = line.value.trimmed();
+        if (value.endsWith(QLatin1Char('Z'), Qt::CaseInsensitive))
+            value.chop(1);
+        if (!(value.size() == 8 ? QDate::fromString(value, dateFormat).isValid()
+                                : QDateTime::fromString(value, wallFormat).isValid()))
+            return nullptr;
+    }
     // An event, task or journal entry inside another is no calendar any
     // reader agrees on (this one, the library and other programs each take a
     // different component for the item): such a file is left alone.

@@ -203,6 +203,39 @@ private slots:
         QCOMPARE(direct->subject(), QStringLiteral("Edited"));
     }
 
+    // Where the calendar library and this reader would take different
+    // components for the item, an edit would change one and show the other:
+    // such files are left alone (and named among the files not read).
+    void calendarsReadTwoWaysAreLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("read");
+        const QByteArray series = "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20261207T093000\r\n"
+                                  "RRULE:FREQ=WEEKLY\r\nSUMMARY:series\r\nEND:VEVENT\r\n";
+        const auto moved = [&series](const QByteArray& recurrenceId) {
+            return calendar("BEGIN:VEVENT\r\nUID:u\r\nRECURRENCE-ID:" + recurrenceId +
+                            "\r\nDTSTART:20261216T110000\r\nSUMMARY:moved\r\nEND:VEVENT\r\n" +
+                            series);
+        };
+        QTest::newRow("moved occurrence, local time") << moved("20261214T093000") << true;
+        QTest::newRow("moved occurrence, UTC") << moved("20261214T083000Z") << true;
+        QTest::newRow("moved occurrence, a date") << moved("20261214") << true;
+        QTest::newRow("RECURRENCE-ID with a stray byte") << moved("202612,4T093000") << false;
+        QTest::newRow("RECURRENCE-ID in month 13") << moved("20261314T093000") << false;
+        QTest::newRow("task inside a task")
+            << calendar("BEGIN:VTODO\r\nUID:a\r\nBEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\n"
+                        "END:VTODO\r\n")
+            << false;
+        QTest::newRow("carriage return alone in a line")
+            << calendar("BEGIN:VTODO\r\nUID:a\r\nSUMMARY:one\rtwo\r\nEND:VTODO\r\n") << false;
+    }
+    void calendarsReadTwoWaysAreLeftAlone()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, read);
+        QCOMPARE(bool(outlook::CalendarItem::fromData(nullptr, data)), read);
+    }
+
     // Parts nested past any real use are refused before KMime copies them
     // level by level; nesting as deep as that still reads.
     void deeplyNestedMessage_data()
