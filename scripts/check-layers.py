@@ -14,6 +14,7 @@ LAYERS = [
     ["platform/records"],
     ["platform/richtext"],
     ["platform/desktop"],
+    ["platform/printing"],
     ["platform/outlook"],
     ["session"],
     ["frame"],

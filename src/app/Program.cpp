@@ -11,6 +11,7 @@
 #include "frame/MainForm.h"
 #include "monthcalendar/frmCalendar.h"
 #include "notes/NoteCommands.h"
+#include "notes/NoteItems.h"
 #include "notes/NotesPane.h"
 #include "notes/NotesSubsystem.h"
 #include "platform/desktop/Dialling.h"
@@ -33,7 +34,8 @@
 //   attachContacts   company and contact lists, details pane, dial buttons,
 //                    new/print/delete contact
 //   attachNotes      notes pane, note commands, the editing commands, the
-//                    text search (over the contacts pane)
+//                    text search (over the contacts pane), notes to and from
+//                    the store's items (open item window, the contact, mail)
 //   attachPlanner    task pane, calendar pane (with the month calendar), the
 //                    contact links of both
 //   attachPreferences  the preferences dialog: horizons and the notes file
@@ -143,6 +145,8 @@ void Program::attachNotes()
     m_notes->attach();
     // The text search narrows the contact list to the contacts of matching notes.
     m_notes->setContactsPane(*m_contactsPane);
+    // Notes from the open item window, and to the contact's notes or a mail.
+    (new NoteItems(*m_form, *m_notes, *m_currentContact, *m_session, m_notes.get()))->attach();
 }
 
 void Program::attachPlanner()

@@ -1,10 +1,16 @@
 // kestrova-tool notes: back the notes up into readable files and restore them.
 
 #include "cli/Command.h"
+#include "core/Clock.h"
+#include "notes/NotePrinting.h"
 #include "notes/NotesBackup.h"
 #include "notes/NotesFile.h"
+#include "platform/printing/PrintDestination.h"
+#include "platform/printing/PrintEngine.h"
 
 #include <QDir>
+#include <QPrinter>
+#include <QTextDocument>
 #include <cstdio>
 
 namespace cli {
@@ -16,6 +22,8 @@ QString usage()
     return QStringLiteral(
                "Usage: kestrova-tool notes export DIR [--file NOTESFILE]\n"
                "       kestrova-tool notes import DIR [--file NOTESFILE]\n"
+               "       kestrova-tool notes search TEXT [--case] [--whole-word] [--file NOTESFILE]\n"
+               "       kestrova-tool notes print KEY --pdf FILE [--file NOTESFILE]\n"
                "\n"
                "export writes every note into DIR (new or empty): a folder per contact\n"
                "holding each note as an .rtf file (opens in any word processor) and a .txt\n"
@@ -40,10 +48,117 @@ int wrongUsage(const QString& problem)
     return usageError("notes", problem, usage());
 }
 
+QString printUsage()
+{
+    return QStringLiteral(
+               "Usage: kestrova-tool notes print KEY --pdf FILE [--file NOTESFILE]\n"
+               "\n"
+               "Prints the note KEY into the PDF file FILE as the program prints it: the\n"
+               "margins, indents and header font of the \"Printing\" settings, a header with\n"
+               "the company and File As name kept with the note and its title, and a\n"
+               "footer with the page number and the moment of printing. FILE is replaced\n"
+               "only once the print is complete.\n"
+               "\n"
+               "  --file NOTESFILE  the notes file (default: the program's, now %1)\n"
+               "\n"
+               "Exit status: 0 success, 1 failure, 2 wrong usage.\n")
+        .arg(QDir::toNativeSeparators(NotesFile::configuredPath()));
+}
+
+// kestrova-tool notes print: one note into a PDF file through the same
+// engine as the program. The note's record carries a copy of the company and
+// of the File As name; the header takes those, so printing needs no store.
+int printNote(const QStringList& arguments)
+{
+    const auto wrong = [](const QString& problem) {
+        return usageError("notes print", problem, printUsage());
+    };
+    QString key;
+    QString pdf;
+    QString path = NotesFile::configuredPath();
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            print(printUsage());
+            return Success;
+        }
+        if (argument == QLatin1String("--pdf") || argument == QLatin1String("--file")) {
+            if (++i >= arguments.size())
+                return wrong(QStringLiteral("%1 needs a value").arg(argument));
+            (argument == QLatin1String("--pdf") ? pdf : path) = arguments.at(i);
+        } else if (argument.startsWith(QLatin1String("--")) || !key.isEmpty()) {
+            return wrong(QStringLiteral("cannot understand \"%1\"").arg(argument));
+        } else {
+            key = argument;
+        }
+    }
+    if (key.isEmpty())
+        return wrong(QStringLiteral("say which note to print"));
+    if (pdf.isEmpty())
+        return wrong(QStringLiteral("--pdf names the file to print into"));
+
+    if (!QFile::exists(path)) {
+        complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
+        return Failure;
+    }
+    // A damaged file could hand back a garbled note as if it were whole.
+    QStringList problems;
+    if (!NotesFile::isSound(path, problems)) {
+        complain(QStringLiteral("the notes file \"%1\" is damaged (%2); \"kestrova-tool records "
+                                "check %1\" tells more")
+                     .arg(QDir::toNativeSeparators(path), problems.value(0)));
+        return Failure;
+    }
+    NotesFile notes;
+    if (const auto answer = notes.open(path); answer != records::Ok) {
+        complain(QStringLiteral("cannot open the notes file \"%1\": %2")
+                     .arg(path, records::describe(answer)));
+        return Failure;
+    }
+    const auto note = notes.read(key);
+    if (!note) {
+        complain(QStringLiteral("there is no note \"%1\" in \"%2\"")
+                     .arg(key, QDir::toNativeSeparators(path)));
+        return Failure;
+    }
+    const auto document = printing::PrintEngine::readRtf(note->rtf());
+    if (document->toPlainText().isEmpty()) {
+        complain(QStringLiteral("the note \"%1\" is empty; nothing was printed").arg(key));
+        return Failure;
+    }
+    QString error;
+    const auto destination =
+        printing::PrintDestination::pdfFile(pdf, QPrinter().pageLayout(), &error);
+    if (!destination) {
+        complain(error);
+        return Failure;
+    }
+    const QString title = NoteTitle::titleOf(note->titleField);
+    const printing::PageDecor decor{NotePrinting::headerFor(note->company, note->fileAs, title),
+                                    [] { return NotePrinting::footerAt(Clock::now()); }};
+    const printing::PrintEngine engine(printing::PrintSettings::fromSettings());
+    const printing::PrintOutcome outcome = engine.print(*destination, *document, decor, 1);
+    if (!outcome.ok()) {
+        complain(outcome.error);
+        return Failure;
+    }
+    print(QStringLiteral("printed \"%1\" to %3 (pages: %2)\n")
+              .arg(title)
+              .arg(outcome.pagesPerJob.value(0))
+              .arg(QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath())));
+    return Success;
+}
+
 } // namespace
+
+int notesSearchCommand(const QStringList& arguments); // NotesSearchCommand.cpp
 
 int notesCommand(const QStringList& arguments)
 {
+    if (arguments.value(0) == QLatin1String("print"))
+        return printNote(arguments.mid(1));
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("search"))
+        return notesSearchCommand(arguments.mid(1));
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         print(usage());
         return Success;

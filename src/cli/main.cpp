@@ -4,7 +4,9 @@
 #include "cli/Command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <memory>
 
 namespace {
 
@@ -28,11 +30,30 @@ QString usage()
     return text;
 }
 
+// Printing lays text out in fonts, which only the GUI application offers;
+// every other command runs without it, so it needs no display.
+bool printsPages(int argc, char* argv[])
+{
+    int first = 1;
+    if (argc > first && qstrcmp(argv[first], "--verbose") == 0)
+        ++first;
+    return argc > first + 1 && qstrcmp(argv[first], "notes") == 0 &&
+           qstrcmp(argv[first + 1], "print") == 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (printsPages(argc, argv)) {
+        // The tool opens no window: no display is needed to print into a file.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kestrova-tool"));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);

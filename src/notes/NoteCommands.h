@@ -46,6 +46,9 @@ public:
 
     const HeldNote& held() const { return m_held; }
 
+    // A new note's listed title: the date prefix first when "DateStamp" is "Yes".
+    QString datePrefixed(const QString& title) const;
+
     // Inserts a time stamp at the insertion point of the note (editing).
     std::function<void()> insertTimeStamp;
     // Shows the linked-files window and returns when it is closed; tests
@@ -58,7 +61,6 @@ private:
     void createNote(const QString& typed);
     void renameTo(const QString& typed);
     bool removeShownNote();
-    QString datePrefixed(const QString& title) const;
 
     MainForm& m_form;
     bool m_dateStamp = false;

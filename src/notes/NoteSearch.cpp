@@ -13,6 +13,10 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
 }
 
+} // namespace
+
+namespace NoteSearch {
+
 bool boundedAsWord(const QString& text, int at, int length)
 {
     if (at > 0 && isWordChar(text.at(at - 1)))
@@ -20,10 +24,6 @@ bool boundedAsWord(const QString& text, int at, int length)
     const int end = at + length;
     return end >= text.size() || !isWordChar(text.at(end));
 }
-
-} // namespace
-
-namespace NoteSearch {
 
 int indexIn(const QString& text, const QString& what, int from, SearchOptions options)
 {

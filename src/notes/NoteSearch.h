@@ -24,6 +24,9 @@ namespace NoteSearch {
 // digits nor "_", as the rich-text editor counts words.
 int indexIn(const QString& text, const QString& what, int from, SearchOptions options);
 
+// True when the `length` characters at `at` in `text` stand as a whole word.
+bool boundedAsWord(const QString& text, int at, int length);
+
 // True when the visible text of a note's RTF holds `what`.
 bool rtfContains(const QByteArray& rtf, const QString& what, SearchOptions options);
 

@@ -5,6 +5,8 @@
 #include "editor/EditorHost.h"
 #include "frame/MainForm.h"
 #include "notes/NoteCommands.h"
+#include "notes/NotePrinting.h"
+#include "notes/NoteSpelling.h"
 #include "notes/NotesPane.h"
 #include "notes/TextSearch.h"
 #include "platform/richtext/RichText.h"
@@ -17,7 +19,8 @@ NotesSubsystem::NotesSubsystem(MainForm& form, CurrentContact& current)
     : m_form(form), m_pane(std::make_unique<NotesPane>(form, current)),
       m_commands(std::make_unique<NoteCommands>(form, *m_pane, current)),
       m_editing(std::make_unique<EditorCommands>(form.controls().recordText, &form)),
-      m_search(std::make_unique<TextSearch>(form, *m_pane, current))
+      m_search(std::make_unique<TextSearch>(form, *m_pane, current)),
+      m_printing(std::make_unique<NotePrinting>(form, *m_pane, current))
 {
     showEditor = &Editor::edit;
 }
@@ -29,6 +32,7 @@ void NotesSubsystem::attach()
     m_pane->attach();
     m_commands->attach();
     m_search->attach();
+    m_printing->attach();
     attachEditing();
 }
 
@@ -68,6 +72,7 @@ void NotesSubsystem::attachEditing()
     m_form.setToolCommand(Tool::FontProperties, [editing] { editing->chooseFont(); });
     m_form.setToolCommand(Tool::FontColour, [editing] { editing->chooseColour(); });
     m_form.setToolCommand(Tool::ExpandNote, [this] { openEditor(); });
+    (new NoteSpelling(m_form, *m_pane, this))->attach();
 
     // The Editor menu: some save pending edits first, most need a note.
     NotesPane* pane = m_pane.get();
@@ -114,6 +119,11 @@ void NotesSubsystem::openEditor()
     };
     host.changed = [pane] { return pane->changed(); };
     host.setChanged = [pane](bool changed) { pane->setChanged(changed); };
+    host.spellCheck = &NoteSpelling::checkEditorText;
+    // The editor prints under the note's title alone.
+    host.print = [this, pane](QTextEdit* text) {
+        m_printing->printText(text, pane->currentTitle(), pane->currentTitle());
+    };
     const QByteArray rtf = pane->textRtf();
     QApplication::processEvents();
     showEditor(host, rtf, &m_form);

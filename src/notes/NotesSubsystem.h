@@ -12,6 +12,7 @@ class QWidget;
 class EditorCommands;
 class MainForm;
 class NoteCommands;
+class NotePrinting;
 class NotesPane;
 class TextSearch;
 
@@ -30,6 +31,7 @@ public:
     NoteCommands& commands() { return *m_commands; }
     EditorCommands& editing() { return *m_editing; }
     TextSearch& search() { return *m_search; }
+    NotePrinting& printing() { return *m_printing; }
 
     // The contact and company lists that the text search narrows down.
     void setContactsPane(ContactsPane& contacts);
@@ -48,4 +50,5 @@ private:
     std::unique_ptr<NoteCommands> m_commands;
     std::unique_ptr<EditorCommands> m_editing;
     std::unique_ptr<TextSearch> m_search;
+    std::unique_ptr<NotePrinting> m_printing;
 };

@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "core/ToolButtons.h"
 #include "frame/MainForm.h"
+#include "notes/NoteScan.h"
 #include "notes/NotesPane.h"
 #include "notes/frmFind.h"
 #include "notes/frmSearch.h"
@@ -89,7 +90,7 @@ void TextSearch::attach()
     m_form.setToolCommand(Tool::FindReplace, [this] { findReplace(); });
 
     m_pane.searchMatches = [this](const QByteArray& rtf) {
-        return m_text.isEmpty() || NoteSearch::rtfContains(rtf, m_text, m_options);
+        return m_text.isEmpty() || NoteMatcher(m_text, m_options).inRtf(rtf);
     };
     m_pane.highlightSearch = [this] { highlight(); };
     setSearchMode(false);
@@ -168,19 +169,23 @@ void TextSearch::search(const QString& text, SearchOptions options, frmSearch* w
 
         // The scan lets the window's events run now and then, so a large
         // notes file neither freezes the window nor hides its progress.
-        int searched = 0;
         QElapsedTimer sinceEvents;
         sinceEvents.start();
-        m_pane.file().forEach([&](const NotesFile::Note& note) {
-            ++searched;
-            if (sinceEvents.elapsed() >= EventsEveryMs) {
-                if (window)
-                    window->showProgress(searched);
-                QApplication::processEvents();
-                sinceEvents.restart();
-            }
-            if (!NoteSearch::rtfContains(note.record.rtf(), text, options))
-                return true;
+        int searched = 0;
+        const auto progress = [&](int count) {
+            searched = count;
+            if (sinceEvents.elapsed() < EventsEveryMs)
+                return;
+            if (window)
+                window->showProgress(count);
+            QApplication::processEvents();
+            sinceEvents.restart();
+        };
+        const std::vector<NotesFile::Note> found =
+            NoteScan::matching(m_pane.file(), NoteMatcher(text, options), progress);
+        if (window)
+            window->showProgress(searched);
+        for (const NotesFile::Note& note : found) {
             const NoteRecord& record = note.record;
             if (!record.company.isEmpty() && !companySeen.contains(record.company)) {
                 companySeen.insert(record.company);
@@ -193,10 +198,7 @@ void TextSearch::search(const QString& text, SearchOptions options, frmSearch* w
                 // still; selecting it says the contact cannot be found.
                 rows.append(rowOfKey.value(record.contactKey, -1));
             }
-            return true;
-        });
-        if (window)
-            window->showProgress(searched);
+        }
 
         c.companyList->addItems(sortedNames(companies));
         const QSignalBlocker quiet(c.contList);

@@ -2,7 +2,9 @@
 // programs on files in temporary folders.
 
 #include "ToolRun.h"
+#include "core/Settings.h"
 #include "notes/NotesFile.h"
+#include "platform/printing/PdfText.h"
 #include "support/TestMain.h"
 
 #include <QDirIterator>
@@ -465,6 +467,81 @@ private slots:
             tool({"notes", "export", dir.filePath("full"), "--file", dir.filePath("n.isd")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("not empty"), qPrintable(run.err));
+    }
+
+    // notes print: the note with its header, footer and the margins of the
+    // settings, into a file that is replaced whole.
+    void printWritesTheNoteIntoAPdf()
+    {
+        if (!PdfText::available())
+            QSKIP("poppler-utils are not installed");
+        QTemporaryDir dir;
+        const QString notesPath = dir.filePath("notes.isd");
+        {
+            NotesFile notes;
+            QCOMPARE(notes.open(notesPath), records::Ok);
+            QCOMPARE(notes.write("k1", {"c1", "Acme", "Able, Ann", "Minutes~~LF~~/tmp/x.txt",
+                                        "{\\rtf1\\ansi Agreed on the dates.\\par}"}),
+                     records::Ok);
+        }
+        const QString pdf = dir.filePath("minutes.pdf");
+        {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older file");
+        }
+        WriteSetting("Kestrova", "Printing", "MarginLeft", "1");
+        const Run run = tool({"notes", "print", "k1", "--pdf", pdf, "--file", notesPath});
+        WriteSetting("Kestrova", "Printing", "MarginLeft", "0.5");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.startsWith("printed \"Minutes\""), qPrintable(run.out));
+
+        const PdfText::Pages pages = PdfText::read(pdf);
+        QCOMPARE(pages.count(), 1);
+        const QString text = pages.textOf(0);
+        QVERIFY2(text.startsWith("Acme, Able, Ann - Minutes Agreed on the dates."),
+                 qPrintable(text));
+        QVERIFY2(text.contains("Kestrova v1.8 ... Page 1 (Printed on: "), qPrintable(text));
+        // One inch of margin and the quarter inch of indent: 90 points.
+        QVERIFY(qAbs(pages.first("Agreed").xMin - 90) <= 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"minutes.pdf", "notes.isd"}));
+    }
+
+    void printRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such note") << QStringList{"k9", "--pdf", "out.pdf"} << 1 << "no note";
+        QTest::newRow("empty note") << QStringList{"empty", "--pdf", "out.pdf"} << 1 << "empty";
+        QTest::newRow("folder missing")
+            << QStringList{"k1", "--pdf", "missing/out.pdf"} << 1 << "Cannot write";
+        QTest::newRow("no file named") << QStringList{"k1"} << 2 << "--pdf";
+        QTest::newRow("no note named") << QStringList{"--pdf", "out.pdf"} << 2 << "which note";
+    }
+    void printRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString notesPath = dir.filePath("notes.isd");
+        {
+            NotesFile notes;
+            QCOMPARE(notes.open(notesPath), records::Ok);
+            QCOMPARE(notes.write("k1", {"c1", "Acme", "Able, Ann", "Minutes", "{\\rtf1 text}"}),
+                     records::Ok);
+            QCOMPARE(notes.write("empty", {"c1", "Acme", "Able, Ann", "Blank", "{\\rtf1 }"}),
+                     records::Ok);
+        }
+        const Run run =
+            runTool(QStringList{"notes", "print"} + arguments + QStringList{"--file", notesPath},
+                    QProcessEnvironment::systemEnvironment(), dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"notes.isd"}));
     }
 };
 

@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 class TextSearchTest : public QObject
 {
@@ -109,6 +111,46 @@ private slots:
         runSearch(f, "parcel", false, false);
         QCOMPARE(f.listed(), QStringList({"Baker, Bob"}));
         QCOMPARE(companies(f), QStringList({"~Any", "~None"}));
+    }
+
+    // A scan of many notes shows how far it has come and lets the window's
+    // events run while it goes on; it still finds the one matching note
+    // among them, and only it.
+    void longScanShowsProgressAndStaysAlive()
+    {
+        NotesFixture f;
+        ScriptedDialogs::Install dialogs;
+        QVERIFY(f.start());
+        prepare(f);
+        const QString bob = f.keyOf("Baker, Bob");
+        const QString filler = NotesFixture::rtf("{\\b filler} " + QString(3000, 'x') +
+                                                 " \\'e9t\\'e9 {\\*\\generator parcel}");
+        constexpr int fillers = 4000;
+        for (int n = 0; n < fillers; ++n)
+            QCOMPARE(f.notes().file().write(QString("f%1").arg(n, 5, 10, QChar('0')),
+                                            {bob, "", "Baker, Bob", "filler", filler}, false),
+                     records::Ok);
+        QCOMPARE(f.notes().file().write(
+                     "p1", {bob, "", "Baker, Bob", "memo", NotesFixture::rtf("a parcel")}),
+                 records::Ok);
+
+        bool searching = false;
+        bool eventsRan = false;
+        QString shown;
+        f.program->notes().search().showSearch = [&](frmSearch& window) {
+            window.findChild<QLineEdit*>("txtFind")->setText("parcel");
+            QTimer::singleShot(0, &window, [&] { eventsRan = searching; });
+            searching = true;
+            window.findChild<QPushButton*>("cmdFind")->click();
+            searching = false;
+            shown = window.findChild<QLabel*>("lblProgress")->text();
+        };
+        f.menu("mNotesSearch");
+        QVERIFY(eventsRan);
+        QCOMPARE(shown, QString("Searching ... %1 notes").arg(fillers + 4));
+        QCOMPARE(f.listed(), QStringList({"Baker, Bob"}));
+        QCOMPARE(f.entryList()->count(), 1);
+        QCOMPARE(f.entryList()->item(0)->text(), QString("memo"));
     }
 
     void noOccurrenceSaysSoAndRestores()
