@@ -87,7 +87,9 @@ std::vector<NotesFile::Note> matching(const NotesFile& file, const NoteMatcher& 
     // A pool of our own: the program's global pool may be busy with other
     // work, and its threads must not outlive the notes they hold.
     QThreadPool pool;
-    pool.setMaxThreadCount(threads);
+    // The reading thread keeps one core busy itself (and searches what no
+    // worker has started), so the workers take the others.
+    pool.setMaxThreadCount(threads - 1);
     // Batches in the order they were read; their results are taken in that
     // order, so the hits come out in the file's order.
     struct Running
@@ -105,6 +107,15 @@ std::vector<NotesFile::Note> matching(const NotesFile& file, const NoteMatcher& 
         // waited for, so the reading thread never sits idle.
         if (pool.tryTake(front.task))
             front.task->run();
+        // While a worker finishes it, this thread searches a later batch
+        // that nobody has started (the last, so the workers keep to the
+        // order), rather than wait.
+        for (auto later = running.rbegin();
+             later != running.rend() &&
+             front.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+             ++later)
+            if (later->task != front.task && pool.tryTake(later->task))
+                later->task->run();
         front.done.wait();
         Batch& done = *front.batch;
         for (size_t i = 0; i < done.notes.size(); ++i)
