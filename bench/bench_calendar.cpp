@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -103,6 +104,46 @@ void BM_FillCalendarList7Days20000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillCalendarList7Days20000)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// What a new process finds over a warm store index: a new store object
+// whose Calendar (or Tasks) folder is answered from the index, no file
+// read, then the week's calendar list (or "Tasks Not Complete" for 5 days).
+// /0 calendar, /1 tasks. The index lives in the run's temporary folder.
+void BM_FillFromWarmIndex(benchmark::State& state)
+{
+    const bool tasks = state.range(0) != 0;
+    const QString index = data().dir.filePath(QStringLiteral("index.sqlite"));
+    const QString name = tasks ? QStringLiteral("Tasks") : QStringLiteral("Calendar");
+    // Files written just before they are indexed are looked at again next
+    // time; the data is a few moments old by now.
+    QThread::msleep(150);
+    {
+        outlook::PimStore warm(data().root);
+        warm.useIndex(index);
+        folder(warm, name)->items();
+    }
+    const QString date = DateForms::shortDate(day);
+    const QDateTime now(day, QTime(10, 0));
+    for (auto _ : state) {
+        outlook::PimStore pim(data().root);
+        pim.useIndex(index);
+        const outlook::Items items = folder(pim, name)->items();
+        const PairedList list = tasks ? TaskListing::fill(items, TaskStatus::NotComplete, now, 5)
+                                      : CalendarListing::fill(items, date, 7);
+        if (pim.filesRead() != 0) {
+            state.SkipWithError("the warm index did not answer for every file");
+            break;
+        }
+        state.counters["rows"] = list.count();
+    }
+}
+BENCHMARK(BM_FillFromWarmIndex)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

@@ -16,6 +16,8 @@
 #include "session/OutlookSession.h"
 #include "session/StoreRoot.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <cstdio>
 #include <optional>
 
@@ -29,7 +31,7 @@ QString usage()
 {
     return QStringLiteral(
                "Usage: kestrova-tool calendar [--store DIR] [--date DATE] [--days N]\n"
-               "                              [--contact TEXT]\n"
+               "                              [--contact TEXT] [--json]\n"
                "\n"
                "Print the lines the calendar pane shows for the program's calendar folder\n"
                "(the \"CalendarFolder\" setting), in the pane's order: the events starting\n"
@@ -39,12 +41,14 @@ QString usage()
                "written \\t, \\n, \\r and \\\\.\n"
                "\n"
                "  --store DIR     the store root (default: the program's)\n"
-               "  --date DATE     the first day, in the locale's short date form, now %1\n"
-               "                  (default: today)\n"
+               "  --date DATE     the first day, in the locale's short date form, now %1,\n"
+               "                  or as YYYY-MM-DD (default: today)\n"
                "  --days N        the horizon in days (default: the \"CalendarWindowDays\"\n"
                "                  setting, else 1); 0 lists nothing\n"
                "  --contact TEXT  instead, every event whose subject contains TEXT (letter\n"
                "                  case counts), whatever its date\n"
+               "  --json          a JSON array instead, one object per line of the pane:\n"
+               "                  \"line\" (not escaped) and \"entryId\" (the event's)\n"
                "\n"
                "Nothing is changed. Exit status: 0 success, 1 the folder does not resolve,\n"
                "2 wrong usage.\n")
@@ -56,18 +60,33 @@ int wrongUsage(const QString& problem)
     return usageError("calendar", problem, usage());
 }
 
+// A day as the listing reads it back: the locale's short form with the year
+// in full, so that 2040-01-01 is not taken for 1940.
+QString dayText(const QDate& day)
+{
+    const QLocale locale;
+    static const QRegularExpression years(QStringLiteral("y+"));
+    return locale.toString(
+        day, locale.dateFormat(QLocale::ShortFormat).replace(years, QStringLiteral("yyyy")));
+}
+
 } // namespace
 
 int calendarCommand(const QStringList& arguments)
 {
     QString root, contact, date;
     bool byContact = false;
+    bool json = false;
     std::optional<int> days;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             print(usage());
             return Success;
+        }
+        if (argument == QLatin1String("--json")) {
+            json = true;
+            continue;
         }
         const bool takesValue =
             argument == QLatin1String("--store") || argument == QLatin1String("--date") ||
@@ -81,10 +100,14 @@ int calendarCommand(const QStringList& arguments)
         if (argument == QLatin1String("--store")) {
             root = value;
         } else if (argument == QLatin1String("--date")) {
-            if (!PlannerForms::parseDate(value).isValid())
-                return wrongUsage(QStringLiteral("\"%1\" is no date; write it as %2")
-                                      .arg(value, DateForms::shortDate(Clock::today())));
-            date = value;
+            // Scripts write the day the same way whatever the locale.
+            const QDate iso = QDate::fromString(value, Qt::ISODate);
+            const QString text = iso.isValid() ? dayText(iso) : value;
+            if (!PlannerForms::parseDate(text).isValid())
+                return wrongUsage(QStringLiteral("\"%1\" is no date; write it as %2 or %3")
+                                      .arg(value, DateForms::shortDate(Clock::today()),
+                                           Clock::today().toString(Qt::ISODate)));
+            date = text;
         } else if (argument == QLatin1String("--days")) {
             days = value.toInt(&ok);
             if (!ok)
@@ -109,7 +132,9 @@ int calendarCommand(const QStringList& arguments)
     if (date.isEmpty())
         date = DateForms::shortDate(Clock::today());
 
+    settleLocalZone();
     outlook::PimStore pim(root);
+    pim.useIndex();
     PairedList list;
     try {
         outlook::Folder* folder = folderFromPath(pim, path);
@@ -120,6 +145,10 @@ int calendarCommand(const QStringList& arguments)
     } catch (const outlook::OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;
+    }
+    if (json) {
+        print(jsonRows(list));
+        return Success;
     }
     QString out;
     for (const PairedList::Row& row : list.rows())

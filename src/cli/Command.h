@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <vector>
 
 namespace outlook {
@@ -42,6 +46,29 @@ int usageError(const char* command, const QString& problem, const QString& usage
 // else the one the settings name (session/StoreRoot.h). False, after saying
 // why on standard error (context first), when it is no folder.
 bool readableStoreRoot(QString& root, const QString& context = QString());
+
+// Has the C library read the local zone once for the whole run. Without TZ
+// it looks at /etc/localtime again on every conversion to local time, which
+// over a large calendar costs more than the listing itself;
+// ":/etc/localtime" names the same zone (Qt reads it as no TZ at all).
+inline void settleLocalZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
+// A pane's lines as a JSON array for scripts, in the pane's order: per
+// line an object with "line" (as shown, not escaped) and "entryId" (the
+// item's, to open it). List is a PairedList (calendar/PairedList.h).
+template <typename List> QString jsonRows(const List& list)
+{
+    QJsonArray rows;
+    for (const auto& row : list.rows())
+        rows.append(QJsonObject{{QStringLiteral("line"), row.line},
+                                {QStringLiteral("entryId"), list.entryIdOf(row.id)}});
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)) +
+           QLatin1Char('\n');
+}
 
 // One first word of the command line. Each command lives in its own file and
 // is listed once in Commands.cpp.

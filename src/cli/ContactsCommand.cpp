@@ -28,7 +28,7 @@ QString usage()
 {
     return QStringLiteral(
                "Usage: kestrova-tool contacts [--company NAME | --no-company] [--rescan]\n"
-               "                              [--store DIR]\n"
+               "                              [--store DIR] [--json]\n"
                "\n"
                "List the contacts of the program's contacts folder (the \"ContactFolder\"\n"
                "setting) from its contacts cache, in the order of the program's contact\n"
@@ -41,6 +41,8 @@ QString usage()
                "  --no-company    only the contacts without a company\n"
                "  --rescan        build the cache afresh from the folder first\n"
                "  --store DIR     the store root (default: the program's, now %1)\n"
+               "  --json          a JSON array instead, one object per contact: \"fileAs\",\n"
+               "                  \"company\" and \"contactKey\" (not escaped)\n"
                "\n"
                "The cache lives beside the notes file (the \"Notes DB File\" setting).\n"
                "Exit status: 0 success, 1 the folder or the cache could not be read or\n"
@@ -73,6 +75,7 @@ int contactsCommand(const QStringList& arguments)
     std::optional<QString> company;
     bool noCompany = false;
     bool rescan = false;
+    bool json = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -81,6 +84,8 @@ int contactsCommand(const QStringList& arguments)
         }
         if (argument == QLatin1String("--rescan")) {
             rescan = true;
+        } else if (argument == QLatin1String("--json")) {
+            json = true;
         } else if (argument == QLatin1String("--no-company")) {
             noCompany = true;
         } else if (argument == QLatin1String("--company") || argument == QLatin1String("--store")) {
@@ -148,6 +153,7 @@ int contactsCommand(const QStringList& arguments)
         names.append(contact.fileAs);
 
     QString out;
+    QJsonArray rows;
     for (const int i : ContactOrder::sorted(names)) {
         const CachedContact& contact = contacts[size_t(i)];
         ContactIdentity identity;
@@ -157,6 +163,12 @@ int contactsCommand(const QStringList& arguments)
             continue;
         if (noCompany && (!parsed || !identity.company.isEmpty()))
             continue;
+        if (json) {
+            rows.append(QJsonObject{{QStringLiteral("fileAs"), contact.fileAs},
+                                    {QStringLiteral("company"), contact.company},
+                                    {QStringLiteral("contactKey"), identity.contactKey}});
+            continue;
+        }
         out += escaped(contact.fileAs) + QLatin1Char('\t') + escaped(contact.company) +
                QLatin1Char('\t') + escaped(identity.contactKey) + QLatin1Char('\n');
         if (out.size() > 65536) {
@@ -164,6 +176,9 @@ int contactsCommand(const QStringList& arguments)
             out.clear();
         }
     }
+    if (json)
+        out = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)) +
+              QLatin1Char('\n');
     print(out);
     return Success;
 }

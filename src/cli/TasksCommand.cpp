@@ -28,7 +28,7 @@ QString usage()
 {
     return QStringLiteral(
         "Usage: kestrova-tool tasks [--store DIR] [--status CODE] [--days N]\n"
-        "                           [--contact TEXT]\n"
+        "                           [--contact TEXT] [--json]\n"
         "\n"
         "Print the lines the task pane shows for the program's tasks folder (the\n"
         "\"TaskFolder\" setting), in the pane's order: importance, a tab, the due date\n"
@@ -43,6 +43,8 @@ QString usage()
         "                  setting, else 5); tasks due later are left out\n"
         "  --contact TEXT  instead, every task whose subject contains TEXT (letter\n"
         "                  case counts), whatever its status and due date\n"
+        "  --json          a JSON array instead, one object per line of the pane:\n"
+        "                  \"line\" (not escaped) and \"entryId\" (the task's)\n"
         "\n"
         "Nothing is changed. Exit status: 0 success, 1 the folder does not resolve,\n"
         "2 wrong usage.\n");
@@ -59,6 +61,7 @@ int tasksCommand(const QStringList& arguments)
 {
     QString root, contact;
     bool byContact = false;
+    bool json = false;
     int code = TaskStatus::NotComplete;
     std::optional<double> days;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -66,6 +69,10 @@ int tasksCommand(const QStringList& arguments)
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             print(usage());
             return Success;
+        }
+        if (argument == QLatin1String("--json")) {
+            json = true;
+            continue;
         }
         const bool takesValue =
             argument == QLatin1String("--store") || argument == QLatin1String("--status") ||
@@ -102,7 +109,9 @@ int tasksCommand(const QStringList& arguments)
         days = SettingValues::leadingNumber(
             ReadSetting(K::App::Main, K::Section::Main, K::TaskWindowDays, QStringLiteral("5")));
 
+    settleLocalZone();
     outlook::PimStore pim(root);
+    pim.useIndex();
     PairedList list;
     try {
         outlook::Folder* folder = folderFromPath(pim, path);
@@ -113,6 +122,10 @@ int tasksCommand(const QStringList& arguments)
     } catch (const outlook::OutlookError& error) {
         complain(QStringLiteral("\"%1\": %2").arg(path, error.message()));
         return Failure;
+    }
+    if (json) {
+        print(jsonRows(list));
+        return Success;
     }
     QString out;
     for (const PairedList::Row& row : list.rows()) {

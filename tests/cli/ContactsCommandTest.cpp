@@ -10,6 +10,8 @@
 #include "platform/outlook/PimStore.h"
 #include "support/TestMain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
@@ -105,6 +107,8 @@ void ContactsCommandTest::filters_data()
         << QStringList{"--company", "ACME"} << QStringList{"Able, Ann"};
     QTest::newRow("no company") << QStringList{"--no-company"} << QStringList{"Cole, Cy"};
     QTest::newRow("unknown company") << QStringList{"--company", "Zeta"} << QStringList{};
+    QTest::newRow("as JSON, for scripts")
+        << QStringList{"--company", "Acme", "--json"} << QStringList{"Baker, Bob", "Dunn, Di"};
 }
 
 void ContactsCommandTest::filters()
@@ -120,8 +124,18 @@ void ContactsCommandTest::filters()
     const Run run = tool(arguments);
     QCOMPARE(run.exitCode, 0);
     QStringList names;
-    for (const QString& row : run.out.split('\n', Qt::SkipEmptyParts))
-        names << row.section('\t', 0, 0);
+    if (arguments.contains("--json")) {
+        const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8());
+        QVERIFY(document.isArray());
+        for (const QJsonValue& row : document.array()) {
+            names << row[QLatin1String("fileAs")].toString();
+            QCOMPARE(row[QLatin1String("company")].toString(), QStringLiteral("Acme"));
+            QVERIFY(!row[QLatin1String("contactKey")].toString().isEmpty());
+        }
+    } else {
+        for (const QString& row : run.out.split('\n', Qt::SkipEmptyParts))
+            names << row.section('\t', 0, 0);
+    }
     QCOMPARE(names, listed);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/outlook/TaskItem.h"
 #include "support/TestMain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -156,6 +158,20 @@ private slots:
                            "1999/03/15  08:00 AM  Smith, John : breakfast",
                            "1999/03/16  09:30 AM  next day"}
             << us;
+        // Scripts write the day one way whatever the locale; a full year
+        // stays itself where a short form's two digits would not.
+        QTest::newRow("ISO date") << QStringList{"--date", "1999-03-15"} << QString()
+                                  << QStringList{"01:00 PM  lunch",
+                                                 "08:00 AM  Smith, John : breakfast"}
+                                  << us;
+        QTest::newRow("ISO date, C locale")
+            << QStringList{"--date", "1999-03-15", "--days", "2"} << QString()
+            << QStringList{"1999/03/15  01:00 PM  lunch",
+                           "1999/03/15  08:00 AM  Smith, John : breakfast",
+                           "1999/03/16  09:30 AM  next day"}
+            << "C.UTF-8";
+        QTest::newRow("ISO date outside the two-digit years")
+            << QStringList{"--date", "2099-03-15"} << QString() << QStringList{} << us;
         QTest::newRow("horizon 0") << QStringList{"--date", "3/15/1999", "--days", "0"} << QString()
                                    << QStringList{} << us;
         QTest::newRow("a contact's")
@@ -176,6 +192,44 @@ private slots:
         QCOMPARE(run.lines, lines);
     }
 
+    // --json gives the pane's lines, unescaped, each with its item's
+    // identifier, which opens that very item.
+    void json_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("tasks") << QStringList{"tasks", "--status", "3", "--json"}
+                               << QStringList{"2-Low\t" + ymd(m_today) + "  tab\there"};
+        QTest::newRow("calendar") << QStringList{"calendar", "--json", "--date", "1999-03-15"}
+                                  << QStringList{"01:00 PM  lunch",
+                                                 "08:00 AM  Smith, John : breakfast"};
+        QTest::newRow("nothing listed")
+            << QStringList{"calendar", "--date", "1998-01-01", "--json"} << QStringList{};
+    }
+    void json()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        const Run run = tool(QStringList{arguments.first(), "--store", m_root} + arguments.mid(1));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines.size(), 1);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(run.lines.first().toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(document.isArray());
+        QStringList got;
+        outlook::PimStore pim(m_root);
+        for (const QJsonValue& row : document.array()) {
+            got << row[QLatin1String("line")].toString();
+            const QString entryId = row[QLatin1String("entryId")].toString();
+            const auto item = pim.getItemFromID(
+                entryId, pim.folders(QStringLiteral("Personal Folders"))->storeId());
+            QVERIFY(got.last().endsWith(item->subject()));
+        }
+        QCOMPARE(got, lines);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -186,6 +240,8 @@ private slots:
             << QStringList{"tasks", "--status", "7"} << QString() << 2 << "\"7\" is no status code";
         QTest::newRow("no date") << QStringList{"calendar", "--date", "Smith"} << QString() << 2
                                  << "\"Smith\" is no date";
+        QTest::newRow("ISO form, no such day") << QStringList{"calendar", "--date", "1999-02-30"}
+                                               << QString() << 2 << "\"1999-02-30\" is no date";
         QTest::newRow("no value") << QStringList{"calendar", "--days"} << QString() << 2
                                   << "--days needs a value";
         QTest::newRow("unknown option")

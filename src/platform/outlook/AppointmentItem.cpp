@@ -47,6 +47,8 @@ void AppointmentItem::setEnd(const QDateTime& end)
 
 bool AppointmentItem::allDayEvent() const
 {
+    if (!m_loaded)
+        return m_startIsDate;
     const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
     return form && form->kind == MomentForm::Date;
 }

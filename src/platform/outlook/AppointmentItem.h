@@ -12,7 +12,11 @@ public:
     void setStart(const QDateTime& start);
     QDateTime end() const { return m_end; }
     void setEnd(const QDateTime& end);
-    QString location() const { return m_location; }
+    QString location() const
+    {
+        ensureLoaded();
+        return m_location;
+    }
     void setLocation(const QString& location) { setText(QStringLiteral("LOCATION"), location); }
 
     // Whether the event takes whole days: its DTSTART holds a date.

@@ -4,6 +4,8 @@
 #include "platform/outlook/AppointmentItem.h"
 #include "platform/outlook/ItemFile.h"
 #include "platform/outlook/JournalItem.h"
+#include "platform/outlook/OutlookError.h"
+#include "platform/outlook/StoreIndex.h"
 #include "platform/outlook/TaskItem.h"
 
 #include <KCalendarCore/Event>
@@ -11,6 +13,7 @@
 #include <KCalendarCore/MemoryCalendar>
 #include <KCalendarCore/OccurrenceIterator>
 #include <KCalendarCore/Todo>
+#include <QFile>
 #include <QTimeZone>
 
 namespace outlook {
@@ -158,15 +161,21 @@ CalendarItem::CalendarItem(ItemKind kind, Folder* folder, const QString& uid,
                            QList<VCardLine> lines)
     : Item(kind, folder, uid), m_lines(std::move(lines))
 {
+    place();
+}
+
+void CalendarItem::place()
+{
+    m_begin = -1;
     // The item is the series (the component of its UID without a
     // RECURRENCE-ID) when the file has one, else the first of its kind.
     int first = -1;
     for (const TopComponent& c : topComponents(m_lines)) {
-        if (kindOf(c.name) != kind)
+        if (kindOf(c.name) != kind())
             continue;
         if (first < 0)
             first = c.begin;
-        if (c.uid == uid && !c.moved) {
+        if (c.uid == uid() && !c.moved) {
             m_begin = c.begin;
             break;
         }
@@ -256,6 +265,140 @@ std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByte
     return item;
 }
 
+std::shared_ptr<CalendarItem> CalendarItem::fromSummary(Folder* folder,
+                                                        const CalendarSummary& known)
+{
+    const auto kind = ItemKind(known.kind);
+    std::shared_ptr<CalendarItem> item;
+    switch (kind) {
+    case ItemKind::Task:
+        item.reset(new TaskItem(kind, folder, known.uid, {}));
+        break;
+    case ItemKind::Appointment:
+        item.reset(new AppointmentItem(kind, folder, known.uid, {}));
+        break;
+    case ItemKind::Journal:
+        item.reset(new JournalItem(kind, folder, known.uid, {}));
+        break;
+    default:
+        return nullptr;
+    }
+    const auto moment = [](const std::optional<qint64>& ms) {
+        return ms ? QDateTime::fromMSecsSinceEpoch(*ms) : QDateTime();
+    };
+    item->m_loaded = false;
+    item->m_summary = known.subject;
+    item->m_start = moment(known.start);
+    item->m_end = moment(known.end);
+    item->m_due = moment(known.due);
+    item->m_hasDue = known.hasDue;
+    item->m_priority = known.priority;
+    item->m_status = known.status;
+    item->m_ownStatus = known.ownStatus;
+    item->m_indexedRecurs = known.recurs;
+    item->m_startIsDate = known.startIsDate;
+    item->m_hasDueLine = known.hasDueLine;
+    item->m_dueIsDate = known.dueIsDate;
+    return item;
+}
+
+CalendarSummary CalendarItem::summary() const
+{
+    ensureLoaded();
+    const auto ms = [](const QDateTime& at) {
+        return at.isValid() ? std::optional<qint64>(at.toMSecsSinceEpoch()) : std::nullopt;
+    };
+    CalendarSummary known;
+    known.kind = int(kind());
+    known.uid = uid();
+    known.position = position();
+    known.digest = digest();
+    known.subject = m_summary;
+    known.start = ms(m_start);
+    known.end = ms(m_end);
+    known.due = ms(m_due);
+    known.hasDue = m_hasDue;
+    known.priority = m_priority;
+    known.status = m_status;
+    known.ownStatus = m_ownStatus;
+    known.recurs = recurs();
+    const std::optional<MomentForm> start = formOf(QStringLiteral("DTSTART"));
+    const std::optional<MomentForm> due = formOf(QStringLiteral("DUE"));
+    known.startIsDate = start && start->kind == MomentForm::Date;
+    known.hasDueLine = due.has_value();
+    known.dueIsDate = due && due->kind == MomentForm::Date;
+    if (const int rule = find(QStringLiteral("RRULE")); rule >= 0)
+        known.rule = m_lines.at(rule).value;
+    QStringList exceptions;
+    int depth = 0;
+    for (int i = m_begin + 1; i < m_lines.size(); ++i) {
+        const VCardLine& line = m_lines.at(i);
+        if (isComponent(line, "BEGIN"))
+            ++depth;
+        else if (isComponent(line, "END") && depth-- == 0)
+            break;
+        else if (depth == 0 && line.name == QLatin1String("EXDATE"))
+            exceptions << line.value;
+    }
+    known.exceptions = exceptions.join(QLatin1Char(','));
+    return known;
+}
+
+void CalendarItem::ensureLoaded() const
+{
+    if (!m_loaded)
+        const_cast<CalendarItem*>(this)->load();
+}
+
+// The item's own part is found by the digest it was indexed with; a part
+// that changed since is another version of the item than the one listed,
+// and is left for the folder's next reading rather than taken for it.
+void CalendarItem::load()
+{
+    const QString path = filePath();
+    const auto changed = [&](bool gone) {
+        return OutlookError(
+            gone ? QStringLiteral("Another program removed the item from \"%1\" since it was "
+                                  "read.")
+                       .arg(path)
+                 : QStringLiteral("Another program changed the item in \"%1\" since it was read.")
+                       .arg(path),
+            OutlookError::Reason::ChangedElsewhere);
+    };
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw changed(true);
+    const QByteArray data = file.readAll();
+    const QList<FilePart> parts = splitParts(data, FileForm::Calendar);
+    int at = -1;
+    if (position() < parts.size() && partDigest(parts.at(position()).bytes(data)) == digest())
+        at = position();
+    for (int i = 0; at < 0 && i < parts.size(); ++i)
+        if (partDigest(parts.at(i).bytes(data)) == digest())
+            at = i;
+    if (at < 0)
+        throw changed(false);
+    std::optional<QList<VCardLine>> lines =
+        VCard::parseContentLines(parts.size() == 1 ? data : calendarView(data, parts, at));
+    if (!lines)
+        throw changed(false);
+    m_lines = std::move(*lines);
+    place();
+    m_loaded = true;
+    if (m_begin < 0 || componentEnd() < 0 || !reload()) {
+        m_lines.clear();
+        m_begin = -1;
+        m_loaded = false;
+        throw changed(false);
+    }
+}
+
+QString CalendarItem::body() const
+{
+    ensureLoaded();
+    return m_description;
+}
+
 std::shared_ptr<CalendarItem> CalendarItem::create(Folder* folder, ItemKind kind,
                                                    const QString& uid)
 {
@@ -283,6 +426,7 @@ void CalendarItem::setBody(const QString& body)
 
 int CalendarItem::componentEnd() const
 {
+    ensureLoaded();
     int depth = 0;
     for (int i = m_begin + 1; i < m_lines.size(); ++i) {
         if (isComponent(m_lines.at(i), "BEGIN"))
@@ -295,6 +439,7 @@ int CalendarItem::componentEnd() const
 
 int CalendarItem::find(const QString& name) const
 {
+    ensureLoaded();
     int depth = 0;
     for (int i = m_begin + 1; i < m_lines.size(); ++i) {
         const VCardLine& line = m_lines.at(i);
@@ -460,6 +605,7 @@ void CalendarItem::setMoment(const QString& name, const QDateTime& moment, const
 
 void CalendarItem::shiftValues(const QString& name, int days, qint64 secs, const QTimeZone& zone)
 {
+    ensureLoaded();
     bool changed = false;
     int depth = 0;
     for (int i = m_begin + 1; i < m_lines.size(); ++i) {
@@ -518,12 +664,20 @@ void CalendarItem::shiftRecurrence(const QDateTime& before, const QDateTime& aft
 
 bool CalendarItem::recurs() const
 {
+    if (!m_loaded)
+        return m_indexedRecurs;
     return m_incidence && m_incidence->recurs();
 }
 
 QList<QDateTime> CalendarItem::occurrences(const QDateTime& from, const QDateTime& to) const
 {
     QList<QDateTime> starts;
+    if (!m_loaded && !m_indexedRecurs) {
+        if (m_start.isValid() && m_start >= from && m_start <= to)
+            starts.append(m_start);
+        return starts;
+    }
+    ensureLoaded();
     if (!m_incidence || !m_calendar)
         return starts;
     if (!m_incidence->recurs()) {
@@ -569,6 +723,7 @@ QByteArray CalendarItem::lineEnd() const
 
 QByteArray CalendarItem::serialize() const
 {
+    ensureLoaded();
     return serializeLines(m_lines);
 }
 
@@ -589,6 +744,7 @@ QByteArray CalendarItem::serializeLines(const QList<VCardLine>& lines) const
 
 QByteArray CalendarItem::partBytes() const
 {
+    ensureLoaded();
     const QByteArray whole = serialize();
     const QList<FilePart> parts = splitParts(whole, FileForm::Calendar);
     return parts.isEmpty() ? whole : parts.first().bytes(whole);

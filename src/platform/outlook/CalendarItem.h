@@ -17,6 +17,8 @@ class Incidence;
 
 namespace outlook {
 
+struct CalendarSummary;
+
 // An item kept as a VTODO, VEVENT or VJOURNAL of an iCalendar file (with the
 // moved occurrences that share its UID); a file holding several items gives
 // each the calendar without the others' components. Values
@@ -29,10 +31,16 @@ public:
     // Nothing when data holds no well-formed calendar with one of the three components.
     static std::shared_ptr<CalendarItem> fromData(Folder* folder, const QByteArray& data);
     static std::shared_ptr<CalendarItem> create(Folder* folder, ItemKind kind, const QString& uid);
+    // An item known from the store index: it answers the indexed values at
+    // once and reads its file only when asked for anything else (its body,
+    // its lines for a save, the occurrences of a series).
+    static std::shared_ptr<CalendarItem> fromSummary(Folder* folder, const CalendarSummary& known);
+    // What the store index keeps of the item.
+    CalendarSummary summary() const;
 
     QString subject() const override { return m_summary; }
     void setSubject(const QString& subject) override;
-    QString body() const override { return m_description; }
+    QString body() const override;
     void setBody(const QString& body) override;
 
     // Whether the item repeats (RRULE or RDATE).
@@ -89,7 +97,15 @@ protected:
     // UNTIL and a weekly rule's days) with a start moved from before to
     // after, so the series keeps the same occurrences and exclusions.
     void shiftRecurrence(const QDateTime& before, const QDateTime& after);
-    QSharedPointer<KCalendarCore::Incidence> incidence() const { return m_incidence; }
+    QSharedPointer<KCalendarCore::Incidence> incidence() const
+    {
+        ensureLoaded();
+        return m_incidence;
+    }
+    // Reads the item's own part of its file when it was made from the index;
+    // throws OutlookError (ChangedElsewhere) when the part is no longer there
+    // as it was indexed.
+    void ensureLoaded() const;
     // Reads the values again after lines changed; false when the text is not
     // a calendar KCalendarCore can read (the values keep their last state).
     bool reload();
@@ -98,8 +114,18 @@ protected:
     QDateTime m_start, m_end, m_due;
     bool m_hasDue = false;
     int m_priority = 0;
+    // False for an item made from the index until its file is read; the
+    // flags stand in for what would otherwise be read from its lines.
+    bool m_loaded = true;
+    bool m_indexedRecurs = false;
+    bool m_startIsDate = false;
+    bool m_hasDueLine = false;
+    bool m_dueIsDate = false;
 
 private:
+    // Finds the item's own component in m_lines.
+    void place();
+    void load();
     int componentEnd() const;
     // Removes every line called name after the first from the item's own
     // component; true when there were any.

@@ -8,6 +8,7 @@
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/OutlookLogging.h"
 #include "platform/outlook/PimStore.h"
+#include "platform/outlook/StoreIndex.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -40,6 +41,10 @@ struct FileStamp
     qint64 modified = -1; // nanoseconds
     qint64 size = -1;
     bool regular = false;
+    // The status change time moves on every write, even one that puts the
+    // modification time back; with the inode it tells a replaced file too.
+    qint64 changed = -1;
+    qint64 inode = -1;
 };
 
 FileStamp stampAt(int dirFd, const char* name)
@@ -48,7 +53,8 @@ FileStamp stampAt(int dirFd, const char* name)
     if (::fstatat(dirFd, name, &st, 0) != 0)
         return {};
     return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size),
-            S_ISREG(st.st_mode)};
+            S_ISREG(st.st_mode), qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+            qint64(st.st_ino)};
 }
 
 FileStamp stampOf(const QString& path)
@@ -93,6 +99,23 @@ QString fileKey(const QString& name, int position)
     return hexHash(position == 0 ? QLatin1String("file\n") + name
                                  : QStringLiteral("file\n%1\n#%2").arg(name).arg(position),
                    QCryptographicHash::Sha1, 40);
+}
+
+bool sameStamp(const IndexedFile& known, const FileStamp& now)
+{
+    return known.modified == now.modified && known.size == now.size &&
+           known.changed == now.changed && known.inode == now.inode;
+}
+
+// Calendar files are the ones the store index keeps.
+bool indexable(const QString& name)
+{
+    return !holdsOneItem(name) && fileFormOf(name) == FileForm::Calendar;
+}
+
+QByteArray contentHash(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
 }
 
 OutlookError changedElsewhere(const QString& path, bool gone)
@@ -243,7 +266,8 @@ std::shared_ptr<Item> Folder::findItem(const QString& itemKey)
         item && m_itemsScanned >= 0 && stampOf(m_path).modified == m_itemsScanned) {
         const auto entry = m_entries.constFind(item->m_fileName);
         const FileStamp now = stampOf(m_path + QLatin1Char('/') + item->m_fileName);
-        if (entry != m_entries.cend() && entry->stamp == now.modified && entry->size == now.size)
+        if (entry != m_entries.cend() &&
+            entry->matches(now.modified, now.size, now.changed, now.inode))
             return item;
     }
     refresh();
@@ -267,8 +291,8 @@ bool Folder::unchangedSinceScan() const
     for (qsizetype i = 0; unchanged && i < m_order.size(); ++i) {
         const FileStamp now = stampAt(dirFd, m_encodedOrder[size_t(i)].constData());
         const auto entry = m_entries.constFind(m_order.at(i));
-        unchanged =
-            entry != m_entries.cend() && entry->stamp == now.modified && entry->size == now.size;
+        unchanged = entry != m_entries.cend() &&
+                    entry->matches(now.modified, now.size, now.changed, now.inode);
     }
     ::close(dirFd);
     return unchanged;
@@ -280,6 +304,15 @@ void Folder::refresh()
         return;
     // Taken before the listing: a change made while listing shows next time.
     m_itemsScanned = stampOf(m_path).modified;
+    // On the first reading, unchanged calendar files are answered from the
+    // store index; what is read instead goes back into it.
+    StoreIndex* index = m_pim->index();
+    const QString folderKey = index ? QDir(m_pim->rootPath()).relativeFilePath(m_path) : QString();
+    QHash<QString, IndexedFile> known;
+    if (index && m_entries.isEmpty())
+        known = index->folder(folderKey);
+    std::vector<IndexedFile> toIndex;
+    QStringList toForget;
     QStringList seen;
     bool changed = false;
     bool readable = true;
@@ -307,11 +340,21 @@ void Folder::refresh()
     for (const auto& [name, stamp] : std::as_const(files)) {
         seen.append(name);
         auto it = m_entries.find(name);
-        if (it != m_entries.end() && it->stamp == stamp.modified && it->size == stamp.size)
+        if (it != m_entries.end() &&
+            it->matches(stamp.modified, stamp.size, stamp.changed, stamp.inode))
             continue;
+        const auto indexed = known.constFind(name);
+        if (indexed != known.cend() && indexable(name) && sameStamp(*indexed, stamp)) {
+            m_entries.insert(name, {stamp.modified, stamp.size, fromIndex(name, *indexed),
+                                    indexed->problem, stamp.changed, stamp.inode});
+            changed = true;
+            continue;
+        }
         const QString filePath = m_path + QLatin1Char('/') + name;
         QFile file(filePath);
         if (!file.open(QIODevice::ReadOnly)) {
+            if (index && indexable(name))
+                toForget.append(name);
             if (!file.exists()) {
                 seen.removeLast(); // gone between listing and reading
                 m_entries.remove(name);
@@ -320,7 +363,9 @@ void Folder::refresh()
                 m_entries.insert(name, {stamp.modified,
                                         stamp.size,
                                         {},
-                                        QStringLiteral("cannot be read: ") + file.errorString()});
+                                        QStringLiteral("cannot be read: ") + file.errorString(),
+                                        stamp.changed,
+                                        stamp.inode});
             }
             changed = true;
             continue;
@@ -328,7 +373,26 @@ void Folder::refresh()
         const QByteArray data = file.readAll();
         m_pim->countRead();
         QString problem;
-        std::vector<std::shared_ptr<Item>> items = readItems(name, data, filePath, problem);
+        std::vector<std::shared_ptr<Item>> items;
+        if (index && indexable(name)) {
+            IndexedFile now{
+                name, stamp.size, stamp.modified, stamp.changed, stamp.inode, contentHash(data),
+                {},   {}};
+            // Touched or copied back as it was: the bytes tell it needs no parsing.
+            if (indexed != known.cend() && indexed->hash == now.hash) {
+                items = fromIndex(name, *indexed);
+                problem = indexed->problem;
+                now.items = indexed->items;
+            } else {
+                items = readItems(name, data, filePath, problem);
+                for (const auto& item : items)
+                    now.items.push_back(static_cast<const CalendarItem&>(*item).summary());
+            }
+            now.problem = problem;
+            toIndex.push_back(std::move(now));
+        } else {
+            items = readItems(name, data, filePath, problem);
+        }
         // A file changed in place whose items keep their UIDs and places
         // keeps their keys: the new items take the old ones' places without
         // working out every key again.
@@ -350,14 +414,27 @@ void Folder::refresh()
         } else {
             changed = true;
         }
-        m_entries.insert(name, {stamp.modified, stamp.size, std::move(items), problem});
+        m_entries.insert(name, {stamp.modified, stamp.size, std::move(items), problem,
+                                stamp.changed, stamp.inode});
     }
+    const QSet<QString> present(seen.begin(), seen.end());
     if (seen.size() != m_entries.size()) {
-        const QSet<QString> present(seen.begin(), seen.end());
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = present.contains(it.key()) ? std::next(it) : m_entries.erase(it);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (present.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            if (index && indexable(it.key()))
+                toForget.append(it.key());
+            it = m_entries.erase(it);
+        }
         changed = true;
     }
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        if (!present.contains(it.key()))
+            toForget.append(it.key());
+    if (index)
+        index->update(folderKey, toIndex, toForget);
     std::sort(seen.begin(), seen.end());
     if (changed || m_order != seen) {
         m_order = seen;
@@ -414,6 +491,22 @@ std::vector<std::shared_ptr<Item>> Folder::readItems(const QString& name, const 
         item->m_fileName = name;
         item->m_position = i;
         item->m_digest = partDigest(own);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<std::shared_ptr<Item>> Folder::fromIndex(const QString& name, const IndexedFile& known)
+{
+    std::vector<std::shared_ptr<Item>> items;
+    items.reserve(known.items.size());
+    for (const CalendarSummary& summary : known.items) {
+        std::shared_ptr<Item> item = CalendarItem::fromSummary(this, summary);
+        if (!item)
+            continue;
+        item->m_fileName = name;
+        item->m_position = summary.position;
+        item->m_digest = summary.digest;
         items.push_back(std::move(item));
     }
     return items;
@@ -544,17 +637,22 @@ void Folder::writeFile(const QString& name, const QByteArray& data)
     // The entry's other items describe the file as it was read; when it
     // changed since (another program wrote it just now) they are read again.
     const auto entry = m_entries.find(name);
-    const bool entryCurrent = entry != m_entries.end() && entry->stamp == stampOf(path).modified;
+    const FileStamp before = stampOf(path);
+    const bool entryCurrent =
+        entry != m_entries.end() &&
+        entry->matches(before.modified, before.size, before.changed, before.inode);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit())
         throw OutlookError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
     const FileStamp stamp = stampOf(path);
     if (entry == m_entries.end()) {
-        m_entries.insert(name, {stamp.modified, stamp.size, {}, {}});
+        m_entries.insert(name, {stamp.modified, stamp.size, {}, {}, stamp.changed, stamp.inode});
     } else {
         // Items that could not be read stay in the file, and so does the notice.
         entry->stamp = entryCurrent ? stamp.modified : -1;
         entry->size = stamp.size;
+        entry->changed = stamp.changed;
+        entry->inode = stamp.inode;
     }
     if (!m_order.contains(name)) {
         m_order.append(name);

@@ -14,6 +14,7 @@ namespace outlook {
 
 class ContactItem;
 class PimStore;
+struct IndexedFile;
 
 // A snapshot of a folder's items in a stable order (by file name); item(i) counts from 1.
 class Items
@@ -89,7 +90,14 @@ private:
         qint64 size = -1;
         // The file's items in file order; empty for a file that could not be read.
         std::vector<std::shared_ptr<Item>> items;
-        QString problem; // why the file gave fewer items than it holds, if it did
+        QString problem;     // why the file gave fewer items than it holds, if it did
+        qint64 changed = -1; // status change time, nanoseconds
+        qint64 inode = -1;
+
+        bool matches(qint64 modified, qint64 size_, qint64 changed_, qint64 inode_) const
+        {
+            return stamp == modified && size == size_ && changed == changed_ && inode == inode_;
+        }
     };
 
     void refresh();
@@ -98,6 +106,7 @@ private:
     void assignKeys();
     std::vector<std::shared_ptr<Item>> readItems(const QString& name, const QByteArray& data,
                                                  const QString& filePath, QString& problem);
+    std::vector<std::shared_ptr<Item>> fromIndex(const QString& name, const IndexedFile& known);
     void store(Item& item, bool overwrite);
     std::shared_ptr<Item> storeCopy(Item& item);
     void remove(Item& item);

@@ -69,6 +69,8 @@ protected:
     // The item's own blocks, as they stand in a file shared with other items.
     virtual QByteArray partBytes() const { return serialize(); }
     virtual QString fileExtension() const = 0;
+    int position() const { return m_position; }
+    QByteArray digest() const { return m_digest; }
 
 private:
     friend class Folder;

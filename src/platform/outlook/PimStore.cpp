@@ -2,6 +2,7 @@
 
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/OutlookLogging.h"
+#include "platform/outlook/StoreIndex.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,6 +32,13 @@ bool isHex(const QString& s)
 PimStore::PimStore(const QString& rootPath) : m_root(rootPath) {}
 
 PimStore::~PimStore() = default;
+
+void PimStore::useIndex(const QString& indexFile)
+{
+    auto index = std::make_unique<StoreIndex>(
+        indexFile.isEmpty() ? StoreIndex::defaultPathFor(m_root) : indexFile);
+    m_index = index->usable() ? std::move(index) : nullptr;
+}
 
 void PimStore::ensureDefaultStore()
 {

@@ -9,6 +9,8 @@
 
 namespace outlook {
 
+class StoreIndex;
+
 // The root of the PIM data: every folder directly in it is one store (a
 // top-level folder of the namespace); a symbolic link in it mounts another
 // folder tree, such as a vdir kept in sync with a server, as one more store.
@@ -21,6 +23,13 @@ public:
     PimStore& operator=(const PimStore&) = delete;
 
     QString rootPath() const { return m_root; }
+
+    // Keeps what is read of the calendar files in a store index (by default
+    // the root's in the user's cache folder), so that the next store object
+    // over this root, in this process or the next, reads only what changed.
+    // An index that cannot be used leaves the store reading every file.
+    void useIndex(const QString& indexFile = QString());
+    StoreIndex* index() const { return m_index.get(); }
 
     // Gives an empty root the store "Personal Folders" with the five usual folders.
     void ensureDefaultStore();
@@ -47,6 +56,7 @@ private:
     QDateTime m_scanned;
     bool m_scannedOnce = false;
     qint64 m_filesRead = 0;
+    std::unique_ptr<StoreIndex> m_index;
 };
 
 } // namespace outlook

@@ -62,6 +62,8 @@ void TaskItem::setDueDate(const QDateTime& due)
 
 bool TaskItem::allDay() const
 {
+    if (!m_loaded)
+        return m_hasDueLine ? m_dueIsDate : m_startIsDate;
     std::optional<MomentForm> form = formOf(QStringLiteral("DUE"));
     if (!form)
         form = formOf(QStringLiteral("DTSTART"));
