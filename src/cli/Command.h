@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <vector>
 
+class NotesFile;
+
 namespace outlook {
 class Folder;
 }
@@ -41,6 +43,12 @@ void warnSkipped(const outlook::Folder& folder);
 // Says what was wrong with the command line, then the command's usage, on
 // standard error; answers Usage.
 int usageError(const char* command, const QString& problem, const QString& usage);
+
+// Opens the notes file at path for a reading command: it must exist (opening
+// would make a missing one) and its storage be sound (a damaged file could
+// hand back garbled notes, or end a walk early without a word). False, after
+// saying why on standard error.
+bool openExistingNotes(const QString& path, NotesFile& notes);
 
 // The store root a reading command works on: root when --store gave one,
 // else the one the settings name (session/StoreRoot.h). False, after saying

@@ -104,24 +104,9 @@ int printNote(const QStringList& arguments)
     if (pdf.isEmpty())
         return wrong(QStringLiteral("--pdf names the file to print into"));
 
-    if (!QFile::exists(path)) {
-        complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
-        return Failure;
-    }
-    // A damaged file could hand back a garbled note as if it were whole.
-    QStringList problems;
-    if (!NotesFile::isSound(path, problems)) {
-        complain(QStringLiteral("the notes file \"%1\" is damaged (%2); \"kestrova-tool records "
-                                "check %1\" tells more")
-                     .arg(QDir::toNativeSeparators(path), problems.value(0)));
-        return Failure;
-    }
     NotesFile notes;
-    if (const auto answer = notes.open(path); answer != records::Ok) {
-        complain(QStringLiteral("cannot open the notes file \"%1\": %2")
-                     .arg(path, records::describe(answer)));
+    if (!openExistingNotes(path, notes))
         return Failure;
-    }
     const auto note = notes.read(key);
     if (!note) {
         complain(QStringLiteral("there is no note \"%1\" in \"%2\"")
@@ -157,6 +142,27 @@ int printNote(const QStringList& arguments)
 }
 
 } // namespace
+
+bool openExistingNotes(const QString& path, NotesFile& notes)
+{
+    if (!QFile::exists(path)) {
+        complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
+        return false;
+    }
+    QStringList problems;
+    if (!NotesFile::isSound(path, problems)) {
+        complain(QStringLiteral("the notes file \"%1\" is damaged (%2); \"kestrova-tool records "
+                                "check %1\" tells more")
+                     .arg(QDir::toNativeSeparators(path), problems.value(0)));
+        return false;
+    }
+    if (const auto answer = notes.open(path); answer != records::Ok) {
+        complain(QStringLiteral("cannot open the notes file \"%1\": %2")
+                     .arg(path, records::describe(answer)));
+        return false;
+    }
+    return true;
+}
 
 int notesSearchCommand(const QStringList& arguments); // NotesSearchCommand.cpp
 

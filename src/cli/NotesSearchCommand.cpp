@@ -109,26 +109,9 @@ int notesSearchCommand(const QStringList& arguments)
     if (text.isEmpty())
         return wrongUsage(QStringLiteral("say what text to search for"));
 
-    // Opening would create a missing file; a search must not leave one behind.
-    if (!QFile::exists(path)) {
-        complain(QStringLiteral("there is no notes file \"%1\"").arg(path));
-        return Failure;
-    }
-    // A damaged file ends the walk early, and the notes past the damage
-    // would go missing from the answer without a word.
-    QStringList problems;
-    if (!NotesFile::isSound(path, problems)) {
-        complain(QStringLiteral("the notes file \"%1\" is damaged (%2); \"kestrova-tool records "
-                                "check %1\" tells more")
-                     .arg(QDir::toNativeSeparators(path), problems.value(0)));
-        return Failure;
-    }
     NotesFile notes;
-    if (const auto answer = notes.open(path); answer != records::Ok) {
-        complain(QStringLiteral("cannot open the notes file \"%1\": %2")
-                     .arg(path, records::describe(answer)));
+    if (!openExistingNotes(path, notes))
         return Failure;
-    }
     const std::vector<NotesFile::Note> found =
         NoteScan::matching(notes, NoteMatcher(text, options));
     notes.close();
