@@ -1,0 +1,3 @@
+#include "correspondence/CorrespondenceLogging.h"
+
+Q_LOGGING_CATEGORY(lcCorrespondence, "kestrova.correspondence")

@@ -1,0 +1,1 @@
+#include "tracker/TrackerWindows.h"

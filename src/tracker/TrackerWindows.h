@@ -1,0 +1,3 @@
+#pragma once
+
+// The tracker's windows: the grid window, the entry panel and the report.

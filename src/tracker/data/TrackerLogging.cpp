@@ -1,0 +1,3 @@
+#include "tracker/data/TrackerLogging.h"
+
+Q_LOGGING_CATEGORY(lcTracker, "kestrova.tracker")
