@@ -208,6 +208,14 @@ bool StoreIndex::prepareSchema()
     exec(m_db, "PRAGMA synchronous = NORMAL");
     // A large folder's rows are read in one sweep: mapped, not copied page by page.
     exec(m_db, "PRAGMA mmap_size = 268435456");
+    // An index already set up for this zone is only read: a listing that
+    // changes nothing writes nothing (and waits for no disk).
+    if (pragmaValue(m_db, "PRAGMA user_version") == formatVersion &&
+        pragmaValue(m_db, "PRAGMA application_id") == applicationId) {
+        Statement zone(m_db, "SELECT value FROM meta WHERE key = 'zone'");
+        if (zone.ok() && zone.step() == SQLITE_ROW && zone.text(0) == zoneKey())
+            return true;
+    }
     if (!exec(m_db, "BEGIN IMMEDIATE"))
         return false;
     bool ok = true;

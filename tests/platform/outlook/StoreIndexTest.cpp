@@ -13,6 +13,7 @@
 #include <QThread>
 #include <array>
 #include <fcntl.h>
+#include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,9 +215,13 @@ void StoreIndexTest::unchangedStoreAnswersFromIndexAsFilesDo()
     const auto first = fx.indexedRun();
     QCOMPARE(first.second, truth);
     QCOMPARE(first.first, qint64(11));
+    // A run that changes nothing writes nothing into the index either.
+    const auto written =
+        std::filesystem::last_write_time(QFile::encodeName(fx.index).toStdString());
     const auto second = fx.indexedRun();
     QCOMPARE(second.first, qint64(0));
     QCOMPARE(second.second, truth);
+    QVERIFY(std::filesystem::last_write_time(QFile::encodeName(fx.index).toStdString()) == written);
 
     // What the index does not keep is read from the file when asked for,
     // and an identifier finds the indexed item.
