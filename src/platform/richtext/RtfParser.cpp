@@ -404,6 +404,11 @@ void RtfParser::openGroup()
     m_skip = 0;
     m_star = false;
     if (m_overflow > 0 || static_cast<int>(m_stack.size()) > maxDepth) {
+        // Past the limit a group takes the destination of the deepest one
+        // tracked, so a picture's inner groups would read otherwise once the
+        // picture is written again less deep: such a picture is not kept.
+        if (m_pictureStart)
+            m_pictureTooDeep = true;
         ++m_overflow;
         return;
     }
@@ -438,13 +443,14 @@ bool RtfParser::closeGroup()
                 m_picture.rtf.append(' ');
             m_picture.rtf.append(m_pictureStart, static_cast<int>(m_groupClose - m_pictureStart));
         }
-        if (m_picture.kind != RtfPicture::None && !m_picture.data.isEmpty() &&
+        if (m_picture.kind != RtfPicture::None && !m_picture.data.isEmpty() && !m_pictureTooDeep &&
             top().destination == RtfDestination::Text && !closed.chars.hidden) {
             content();
             m_sink.picture(m_picture);
         }
         m_picture = RtfPicture{};
         m_pictureStart = nullptr;
+        m_pictureTooDeep = false;
     }
     if (closed.destination != top().destination)
         closeListGroup(closed);

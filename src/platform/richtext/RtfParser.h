@@ -279,6 +279,7 @@ private:
     RtfPicture m_picture;                 // the \\pict group being read
     const char* m_pictureStart = nullptr; // just past its \\pict
     int m_nibble = -1;                    // the first hex digit of a picture byte
+    bool m_pictureTooDeep = false;        // groups in it went past maxDepth
 
     const CodePage* m_documentPage;
     int m_defaultFont = -1;

@@ -115,14 +115,18 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
             s.destination = RtfDestination::ColorTable;
         m_rgb[0] = m_rgb[1] = m_rgb[2] = -1;
         return;
+    // What a skipped destination says is not the document's: the code page
+    // and default font hold for the document only where its text names them
+    // (a picture's \\*\\blipuid or a field's instructions must not change
+    // how the text after them reads).
     case RtfWord::AnsiCodePage:
-        if (hasParam) {
+        if (hasParam && s.destination != RtfDestination::Skipped) {
             m_documentPage = CodePage::forNumber(param);
             m_pageFont = -2;
         }
         return;
     case RtfWord::DefaultFont:
-        if (hasParam) {
+        if (hasParam && s.destination != RtfDestination::Skipped) {
             m_defaultFont = param;
             m_pageFont = -2;
         }
@@ -308,6 +312,7 @@ void RtfParser::word(RtfWordInfo info, bool hasParam, int param)
             m_picture = RtfPicture{};
             m_nibble = -1;
             m_pictureStart = m_wordEnd;
+            m_pictureTooDeep = false;
         } else {
             s.destination = RtfDestination::Skipped;
         }

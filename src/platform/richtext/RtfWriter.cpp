@@ -371,12 +371,15 @@ QByteArray RtfWriter::write()
                 listMarker(block);
             return;
         }
+        // A picture is written in its own character format, like any run:
+        // the font table names the fonts of pictures too, and the reader
+        // gives a picture the format in force where it stands.
+        switchTo(stateFor(format));
         if (format.isImageFormat()) {
             for (int i = 0; i < piece.size(); ++i)
                 picture(format.toImageFormat());
             return;
         }
-        switchTo(stateFor(format));
         text(piece);
     });
     // A stretch that ends in a table ends its row.

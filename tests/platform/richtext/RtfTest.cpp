@@ -1,4 +1,5 @@
 #include "platform/richtext/RichText.h"
+#include "platform/richtext/RtfParser.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -120,6 +121,14 @@ QString textOf(const QByteArray& rtf)
     QTextDocument doc;
     readRtf(rtf, &doc);
     return doc.toPlainText();
+}
+
+// The format of the first picture in a document; invalid when it has none.
+QTextImageFormat pictureIn(const QTextDocument& doc)
+{
+    QTextCursor at(doc.firstBlock());
+    at.setPosition(doc.toPlainText().indexOf(QChar::ObjectReplacementCharacter) + 1);
+    return at.charFormat().toImageFormat();
 }
 
 using Build = std::function<void(QTextCursor&)>;
@@ -384,6 +393,11 @@ void RtfTest::pictures_data()
         << "picture-bin.rtf" << QByteArray(" after") << QSize(2, 1) << QSizeF(10, 5);
     QTest::newRow("enhanced metafile kept")
         << "picture-emf.rtf" << QByteArray(" after") << QSize() << QSizeF(96, 48);
+    // Damage that must not make the picture read differently once written.
+    QTest::newRow("jpeg with noise in its hex, in the default font, last")
+        << "picture-damaged-jpeg.rtf" << QByteArray("}}") << QSize(2, 2) << QSizeF(40, 30);
+    QTest::newRow("png whose blipuid names a default font")
+        << "picture-blipuid.rtf" << QByteArray(" after") << QSize(2, 1) << QSizeF(2, 1);
 }
 
 void RtfTest::pictures()
@@ -401,9 +415,7 @@ void RtfTest::pictures()
     const QString text = doc.toPlainText();
     QCOMPARE(text.count(QChar::ObjectReplacementCharacter), 1);
     QCOMPARE(rtfToText(rtf), expectedText(doc));
-    QTextCursor at(&doc);
-    at.setPosition(text.indexOf(QChar::ObjectReplacementCharacter) + 1);
-    const QTextImageFormat format = at.charFormat().toImageFormat();
+    const QTextImageFormat format = pictureIn(doc);
     QVERIFY(format.isValid());
     QCOMPARE(QSizeF(format.width(), format.height()), shown);
     const QImage image =
@@ -414,13 +426,26 @@ void RtfTest::pictures()
         QVERIFY(image.pixelColor(0, 0).red() > 200 || image.pixelColor(0, 0).green() > 200);
     }
 
-    // Written again, after an edit elsewhere, the picture is the same bytes.
-    QTextCursor(&doc).insertText("edited ");
+    // Written, it reads back as the same document (the picture with its
+    // format, size and image), which writes as the same RTF.
     const QByteArray written = writeRtf(&doc);
     QVERIFY2(written.contains(group), written.constData());
     QTextDocument again;
     readRtf(written, &again);
-    QCOMPARE(again.toPlainText(), QString("edited ") + text);
+    QCOMPARE(runs(again), runs(doc));
+    const QTextImageFormat back = pictureIn(again);
+    QCOMPARE(QSizeF(back.width(), back.height()), shown);
+    QCOMPARE(again.resource(QTextDocument::ImageResource, QUrl(back.name())).value<QImage>(),
+             image);
+    QCOMPARE(writeRtf(&again), written);
+
+    // Written again, after an edit elsewhere, the picture is the same bytes.
+    QTextCursor(&doc).insertText("edited ");
+    const QByteArray edited = writeRtf(&doc);
+    QVERIFY2(edited.contains(group), edited.constData());
+    QTextDocument reread;
+    readRtf(edited, &reread);
+    QCOMPARE(reread.toPlainText(), QString("edited ") + text);
 }
 
 // A picture pasted or dropped into a note has no RTF yet: it is written as
@@ -472,6 +497,7 @@ void RtfTest::text_data()
         "\u0434\u0430\u00e4");
     row("ansicpg 1253", "\\ansicpg1253 \\'e1\\'e2", "\u03b1\u03b2");
     row("unknown code page is cp1252", "\\ansicpg99999 \\'e9", "\u00e9");
+    row("code page named in a skipped group", "{\\*\\generator\\ansicpg1251}\\'e9", "\u00e9");
     row("hex in upper case and one digit", "\\'C9\\'4", "\u00c9");
     row("\\u with default skip", "\\u8364?\\u233?x", "\u20ac\u00e9x");
     row("\\u negative", "\\u-4064?", "\uf020");
@@ -548,6 +574,16 @@ void RtfTest::badInput_data()
         << "abc";
     QTest::newRow("deep nesting with formatting")
         << "{\\rtf1 " + QByteArray("{\\b\\i\\fs40 x").repeated(deep / 5) << QString(deep / 5, 'x');
+    // A picture whose inner groups go past the depth limit would read
+    // otherwise once written less deep; one just within it is kept.
+    const auto nestedPicture = [](int depth) -> QByteArray {
+        return "{\\rtf1 a" + QByteArray(depth, '{') +
+               "{\\pict\\pngblip{\\*\\blipuid 41}89504e470d0a1a0a}" + QByteArray(depth, '}') + "b}";
+    };
+    // The stack's root, the document's group and the picture's own.
+    const int fits = RtfParser::maxDepth - 3;
+    QTest::newRow("picture just within the depth limit") << nestedPicture(fits) << "a\uFFFCb";
+    QTest::newRow("picture past the depth limit") << nestedPicture(fits + 1) << "ab";
     QTest::newRow("\\bin of 2^31") << QByteArray("{\\rtf1 a\\bin2147483648 b}") << "a";
     QTest::newRow("\\bin of 2^64") << QByteArray("{\\rtf1 a\\bin18446744073709551616 b}") << "a";
     QTest::newRow("\\bin negative") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
