@@ -8,6 +8,8 @@
 #include "contacts/CurrentContact.h"
 #include "contacts/DetailsPane.h"
 #include "core/ToolButtons.h"
+#include "correspondence/EnvelopeCommands.h"
+#include "correspondence/MailAndLetters.h"
 #include "frame/MainForm.h"
 #include "monthcalendar/frmCalendar.h"
 #include "notes/NoteCommands.h"
@@ -21,6 +23,7 @@
 #include "prefs/frmFolderLoc.h"
 #include "session/OutlookSession.h"
 #include "session/SkippedFilesNotice.h"
+#include "tracker/TrackerSubsystem.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -42,6 +45,8 @@
 //                    act on the panes at once, Apply re-reads the link,
 //                    dating and dragging settings; phone slots reach the
 //                    details pane at the next activation (below)
+//   attachTracker    the tracker window from Tools and the cup button; the
+//                    cup's picture follows the selected contact
 //   wireEvents       the events several parts follow, each in the order its
 //                    listeners must run:
 //     MainForm::loading            contacts, notes, tasks, calendar read
@@ -68,6 +73,7 @@ Program::Program()
     attachNotes();
     attachPlanner();
     attachPreferences();
+    attachTracker();
     wireEvents();
 }
 
@@ -147,6 +153,9 @@ void Program::attachNotes()
     m_notes->setContactsPane(*m_contactsPane);
     // Notes from the open item window, and to the contact's notes or a mail.
     (new NoteItems(*m_form, *m_notes, *m_currentContact, *m_session, m_notes.get()))->attach();
+    MailAndLetters::attach(*m_form, *m_session, *m_notes, *m_currentContact, *m_detailsPane,
+                           m_notes.get());
+    EnvelopeCommands::attach(*m_form, *m_currentContact, m_form.get()); // envelopes
 }
 
 void Program::attachPlanner()
@@ -169,6 +178,13 @@ void Program::attachPlanner()
 void Program::attachPreferences()
 {
     m_form->menus().connectItem(MenuItem::FilePreferences, this, &Program::openPreferences);
+}
+
+void Program::attachTracker()
+{
+    // The form owns it: it goes with the window whose button it drives.
+    m_tracker = new TrackerSubsystem(*m_form, *m_currentContact, *m_session);
+    m_tracker->attach();
 }
 
 void Program::openPreferences()

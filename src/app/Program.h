@@ -17,6 +17,7 @@ class NotesSubsystem;
 class OutlookSession;
 class SkippedFilesNotice;
 class TaskPane;
+class TrackerSubsystem;
 
 // The running program: the main window with its panes and subsystems
 // attached to it.
@@ -40,6 +41,7 @@ public:
     TaskPane& taskPane() { return *m_taskPane; }
     CalendarPane& calendarPane() { return *m_calendarPane; }
     ContactLinks& contactLinks() { return *m_contactLinks; }
+    TrackerSubsystem& tracker() { return *m_tracker; }
 
     // Opens the folder location dialog for a kind (also from start-up).
     // True when the user's OK went through.
@@ -59,6 +61,7 @@ private:
     void attachNotes();
     void attachPlanner();
     void attachPreferences();
+    void attachTracker();
     void wireEvents();
 
     // Destroyed in reverse order: see Program.cpp.
@@ -73,4 +76,5 @@ private:
     std::unique_ptr<CalendarPane> m_calendarPane;
     std::unique_ptr<ContactLinks> m_contactLinks;
     std::unique_ptr<SkippedFilesNotice> m_skippedNotice;
+    TrackerSubsystem* m_tracker = nullptr; // owned by the form
 };

@@ -7,6 +7,10 @@
 
 namespace cli {
 
+int envelopeCommand(const QStringList& arguments);
+int opportunitiesCommand(const QStringList& arguments);
+int postnetCommand(const QStringList& arguments);
+
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> list = {
@@ -16,9 +20,12 @@ const std::vector<Command>& commands()
          &contactsCommand},
         {"demo", "Fill the PIM store with made-up contacts, tasks, events, mail and journal",
          &demoCommand},
+        {"envelope", "Print a contact's envelope into a PDF", &envelopeCommand},
         {"items", "List the items of a folder of the PIM store", &itemsCommand},
         {"notes", "Back the notes up or restore them, search them, print one into a PDF",
          &notesCommand},
+        {"opportunities", "List or export the tracker's opportunities", &opportunitiesCommand},
+        {"postnet", "Show the POSTNET bar code of a ZIP code", &postnetCommand},
         {"records", "Inspect record files (notes file, contacts caches, opportunities files)",
          &recordsCommand},
         {"set", "Change properties of one item of the PIM store", &setCommand},

@@ -11,12 +11,17 @@
 #include "platform/outlook/demo/DemoFill.h"
 #include "session/OutlookSession.h"
 #include "session/StoreRoot.h"
+#include "tracker/data/OpportunityFile.h"
 
 #include <QDir>
 #include <cstdio>
 #include <unistd.h>
 
 namespace cli {
+
+// In OpportunitiesCommand.cpp: how many were added, or -1 after saying why.
+int addDemoOpportunities(const QString& root, const QString& path, int count, quint64 seed,
+                         const QDate& today);
 
 namespace {
 
@@ -26,6 +31,7 @@ QString usage()
     return QStringLiteral(
                "Usage: kestrova-tool demo [--contacts N] [--tasks N] [--events N] [--mails N]\n"
                "                          [--journal N] [--notes N] [--notes-file FILE]\n"
+               "                          [--opportunities N] [--opportunities-file FILE]\n"
                "                          [--seed S] [--today DATE] [--store DIR]\n"
                "\n"
                "Fill the PIM store with believable made-up data, each kind in its folder of\n"
@@ -42,6 +48,9 @@ QString usage()
                "  --notes N     notes of formatted text for the contacts of the Contacts\n"
                "                folder, in the notes file (default 0)\n"
                "  --notes-file FILE  the notes file (default: the program's, now %7)\n"
+               "  --opportunities N  sales opportunities for the contacts of the Contacts\n"
+               "                folder, in the tracker's file (default 0)\n"
+               "  --opportunities-file FILE  that file (default: the tracker's, now %8)\n"
                "  --seed S      a whole number that picks the data (default 1): the same seed,\n"
                "                counts and day give the same items, file for file\n"
                "  --today DATE  the day (YYYY-MM-DD) the dates are spread around (default today)\n"
@@ -59,7 +68,8 @@ QString usage()
         .arg(defaults.mails)
         .arg(defaults.journal)
         .arg(QDir::toNativeSeparators(configuredStoreRoot()))
-        .arg(QDir::toNativeSeparators(NotesFile::configuredPath()));
+        .arg(QDir::toNativeSeparators(NotesFile::configuredPath()))
+        .arg(QDir::toNativeSeparators(OpportunityFile::configuredPath()));
 }
 
 int wrongUsage(const QString& problem)
@@ -154,6 +164,8 @@ int demoCommand(const QStringList& arguments)
     QString root;
     int notes = 0;
     QString notesFile = NotesFile::configuredPath();
+    int opportunities = 0;
+    QString opportunitiesFile = OpportunityFile::configuredPath();
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
@@ -166,13 +178,14 @@ int demoCommand(const QStringList& arguments)
                                   : QStringLiteral("cannot understand \"%1\"").arg(option));
         const QString value = arguments.at(++i);
         bool ok = false;
-        int* count = option == QLatin1String("--contacts")  ? &counts.contacts
-                     : option == QLatin1String("--tasks")   ? &counts.tasks
-                     : option == QLatin1String("--events")  ? &counts.events
-                     : option == QLatin1String("--mails")   ? &counts.mails
-                     : option == QLatin1String("--journal") ? &counts.journal
-                     : option == QLatin1String("--notes")   ? &notes
-                                                            : nullptr;
+        int* count = option == QLatin1String("--contacts")        ? &counts.contacts
+                     : option == QLatin1String("--tasks")         ? &counts.tasks
+                     : option == QLatin1String("--events")        ? &counts.events
+                     : option == QLatin1String("--mails")         ? &counts.mails
+                     : option == QLatin1String("--journal")       ? &counts.journal
+                     : option == QLatin1String("--notes")         ? &notes
+                     : option == QLatin1String("--opportunities") ? &opportunities
+                                                                  : nullptr;
         if (count) {
             *count = value.toInt(&ok);
             // A million of a kind is far beyond any real store; more is a typing slip.
@@ -193,6 +206,8 @@ int demoCommand(const QStringList& arguments)
             root = value;
         } else if (option == QLatin1String("--notes-file")) {
             notesFile = value;
+        } else if (option == QLatin1String("--opportunities-file")) {
+            opportunitiesFile = value;
         } else {
             return wrongUsage(QStringLiteral("cannot understand \"%1\"").arg(option));
         }
@@ -228,7 +243,7 @@ int demoCommand(const QStringList& arguments)
         report += QStringLiteral("%1 %2 in %3\n")
                       .arg(f.count, 7)
                       .arg(plural(f.kind, f.count), f.folderPath);
-    if (filled.empty() && notes == 0)
+    if (filled.empty() && notes == 0 && opportunities == 0)
         report += QStringLiteral("      0 items: nothing to write\n");
     if (notes > 0) {
         const int written = addNotes(root, notesFile, notes, seed, today);
@@ -237,6 +252,15 @@ int demoCommand(const QStringList& arguments)
         report += QStringLiteral("%1 notes in %2\n")
                       .arg(written, 7)
                       .arg(QDir::toNativeSeparators(notesFile));
+    }
+    if (opportunities > 0) {
+        const int written =
+            addDemoOpportunities(root, opportunitiesFile, opportunities, seed, today);
+        if (written < 0)
+            return Failure;
+        report += QStringLiteral("%1 opportunities in %2\n")
+                      .arg(written, 7)
+                      .arg(QDir::toNativeSeparators(opportunitiesFile));
     }
     print(report);
     return Success;

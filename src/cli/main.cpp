@@ -37,6 +37,8 @@ bool printsPages(int argc, char* argv[])
     int first = 1;
     if (argc > first && qstrcmp(argv[first], "--verbose") == 0)
         ++first;
+    if (argc > first && qstrcmp(argv[first], "envelope") == 0)
+        return true;
     return argc > first + 1 && qstrcmp(argv[first], "notes") == 0 &&
            qstrcmp(argv[first + 1], "print") == 0;
 }

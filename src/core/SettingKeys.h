@@ -57,6 +57,9 @@ inline constexpr char LinkedFilesOpenDir[] = "Linked Files Open Dir";
 inline constexpr char StoreRoot[] = "Store Root";
 inline constexpr char DiallerCommand[] = "Dialler Command";
 inline constexpr char SupportContact[] = "Support Contact";
+// "Yes": a sent message is kept in the store's Outbox folder rather than
+// handed to the desktop's mail program.
+inline constexpr char SendMailToOutbox[] = "Send eMail To Outbox";
 
 // "Kestrova", section "Phones"
 inline constexpr char PhoneOneCaption[] = "PhoneOneCaption";

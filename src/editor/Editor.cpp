@@ -9,6 +9,7 @@
 #include "core/Twips.h"
 #include "editor/ChangeTracker.h"
 #include "editor/EditorStatusBar.h"
+#include "editor/EditorWindowParts.h"
 #include "editor/SelectionFormat.h"
 #include "platform/richtext/RichText.h"
 
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int ButtonSide = 360;  // twips
-constexpr int ButtonPitch = 390; // twips from one button's left to the next
 constexpr int StripHeight = 390;
 
 // The strip, left to right; find/replace is there but hidden.
@@ -49,12 +48,7 @@ QString buttonTooltip(Tool tool)
     return ToolButtons::tooltip(tool);
 }
 
-struct MenuItem
-{
-    const char* name;
-    const char* caption;
-    const char* shortcut = nullptr;
-};
+using EditorWindowParts::MenuEntry;
 
 } // namespace
 
@@ -125,15 +119,8 @@ void Editor::edit(const EditorHost& host, const QByteArray& rtf, QWidget* parent
 
 void Editor::buildMenus(QMenuBar* bar)
 {
-    auto add = [this](QMenu* menu, const MenuItem& item) {
-        auto* action = menu->addAction(QString::fromUtf8(item.caption));
-        action->setObjectName(QString::fromLatin1(item.name));
-        if (item.shortcut) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
-        m_actions.insert(action->objectName(), action);
-        return action;
+    auto add = [this](QMenu* menu, const MenuEntry& item) {
+        return EditorWindowParts::addEntry(menu, item, m_actions);
     };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mFile"));
@@ -144,7 +131,7 @@ void Editor::buildMenus(QMenuBar* bar)
 
     m_editorMenu = bar->addMenu(QStringLiteral("&Editor"));
     m_editorMenu->setObjectName(QStringLiteral("mEditor"));
-    static const MenuItem items[] = {
+    static const MenuEntry items[] = {
         {"mEditorCut", "C&ut"},
         {"mEditorCopy", "&Copy"},
         {"mEditorPaste", "&Paste"},
@@ -159,7 +146,7 @@ void Editor::buildMenus(QMenuBar* bar)
         {"mEditorFind", "&Find/Replace Within This Note"},
         {"mEditorSpell", "Spell C&heck Using MS Word"},
     };
-    for (const MenuItem& item : items)
+    for (const MenuEntry& item : items)
         add(m_editorMenu, item);
     m_actions.value(QStringLiteral("mEditorFind"))->setVisible(false);
 
@@ -212,24 +199,9 @@ void Editor::buildMenus(QMenuBar* bar)
 
 void Editor::buildToolbar(QWidget* strip)
 {
-    const int top = twipsToPixelsY(15, parentWidget());
-    const int side = twipsToPixelsX(ButtonSide, parentWidget());
-    int left = twipsToPixelsX(60, parentWidget());
-    for (Tool tool : stripOrder()) {
-        auto* button = new ImageButton(int(tool), strip);
-        button->setToolTip(buttonTooltip(tool));
-        button->setIcon(Pictures::toolButton(int(tool)));
-        button->setGeometry(left, top, side, side);
-        connect(button, &ImageButton::activated, this,
-                [this](int index) { runButton(Tool(index)); });
-        m_buttons.insert(int(tool), button);
-        if (tool == Tool::FindReplace) {
-            button->hide();
-            continue;
-        }
-        m_order << tool;
-        left += twipsToPixelsX(ButtonPitch, parentWidget());
-    }
+    m_order = EditorWindowParts::placeButtons(
+        strip, parentWidget(), stripOrder(), buttonTooltip, [this](Tool tool) { runButton(tool); },
+        m_buttons, [](Tool tool) { return tool == Tool::FindReplace; });
 }
 
 void Editor::runButton(Tool tool)
@@ -239,54 +211,19 @@ void Editor::runButton(Tool tool)
     case Tool::Exit:
         close();
         break;
-    case Tool::DefaultFont:
-        m_commands.applyDefaultFont();
-        break;
     case Tool::PrintNote:
         if (m_host.print)
             m_host.print(m_text);
-        break;
-    case Tool::Cut:
-        m_commands.cut();
-        break;
-    case Tool::Copy:
-        m_commands.copy();
-        break;
-    case Tool::Paste:
-        m_commands.paste();
-        break;
-    case Tool::DeleteText:
-        m_commands.deleteSelection();
-        break;
-    case Tool::FontProperties:
-        m_commands.chooseFont();
-        break;
-    case Tool::Bold:
-        m_commands.toggleBold();
-        break;
-    case Tool::Italic:
-        m_commands.toggleItalic();
-        break;
-    case Tool::Underline:
-        m_commands.toggleUnderline();
-        break;
-    case Tool::TimeStamp:
-        m_commands.insertTimeStamp();
         break;
     case Tool::SpellCheck:
         if (m_host.spellCheck)
             m_host.spellCheck(m_text);
         break;
-    case Tool::CopyNote:
-        m_commands.copyEntireNote();
-        break;
     case Tool::CancelChanges:
         reread();
         break;
-    case Tool::FontColour:
-        m_commands.chooseColour();
-        break;
     default:
+        m_commands.runTool(tool);
         break;
     }
 }
@@ -358,16 +295,9 @@ bool Editor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonRelease) {
         showSelectionFont();
-    } else if (watched == m_text && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Insert &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            m_text->setOverwriteMode(!m_text->overwriteMode());
-            m_status->setOverwrite(m_text->overwriteMode());
-            return true;
-        }
-        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
-            m_status->lockKeyPressed(key);
+    } else if (watched == m_text && event->type() == QEvent::KeyPress &&
+               EditorWindowParts::followKey(m_text, m_status, static_cast<QKeyEvent*>(event))) {
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

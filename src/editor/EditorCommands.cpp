@@ -276,3 +276,47 @@ bool EditorCommands::probeProtected(bool quiet)
     }
     return true;
 }
+
+bool EditorCommands::runTool(Tool tool)
+{
+    switch (tool) {
+    case Tool::Cut:
+        cut();
+        return true;
+    case Tool::Copy:
+        copy();
+        return true;
+    case Tool::Paste:
+        paste();
+        return true;
+    case Tool::CopyNote:
+        copyEntireNote();
+        return true;
+    case Tool::DeleteText:
+        deleteSelection();
+        return true;
+    case Tool::DefaultFont:
+        applyDefaultFont();
+        return true;
+    case Tool::FontProperties:
+        chooseFont();
+        return true;
+    case Tool::FontColour:
+        chooseColour();
+        return true;
+    case Tool::Bold:
+        toggleBold();
+        return true;
+    case Tool::Italic:
+        toggleItalic();
+        return true;
+    case Tool::Underline:
+        toggleUnderline();
+        return true;
+    case Tool::TimeStamp:
+        insertTimeStamp();
+        return true;
+    default:
+        return false;
+    }
+}

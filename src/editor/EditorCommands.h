@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ToolButtons.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTextEdit>
@@ -55,6 +57,10 @@ public:
 
     // Types the stamp of the current moment in bold; typing goes on normal.
     void insertTimeStamp();
+
+    // Runs the editing command of a tool button (clipboard, toggles, fonts,
+    // colour, time stamp); false for a tool that is not one of them.
+    bool runTool(Tool tool);
 
     // Sets the paragraph at the insertion point to left alignment. When it
     // lies in protected text the box refuses: false, and unless quiet the

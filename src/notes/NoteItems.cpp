@@ -51,23 +51,6 @@ QString lineFeedsOf(QString text)
     return text;
 }
 
-// "Name <address>", the name quoted when it holds characters that would
-// otherwise split or end it.
-QString mailbox(const QString& name, const QString& address)
-{
-    static const QString reserved = QStringLiteral("()<>[]:;@\\,.\"");
-    bool quote = false;
-    for (const QChar c : name)
-        quote = quote || reserved.contains(c);
-    QString shown = name;
-    if (quote) {
-        shown.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        shown.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        shown = QLatin1Char('"') + shown + QLatin1Char('"');
-    }
-    return shown + QStringLiteral(" <") + address + QLatin1Char('>');
-}
-
 } // namespace
 
 NoteItems::NoteItems(MainForm& form, NotesSubsystem& notes, CurrentContact& current,
@@ -308,12 +291,15 @@ void NoteItems::sendAsEmail()
     }
     mail->setSubject(title);
     mail->setBody(pane.recordText()->toPlainText());
+    // Emptied first: a recipient text the mail library cannot take would
+    // otherwise leave the template's own recipient in place.
+    mail->setTo(QString());
     mail->setTo(to);
     // A message file keeps only standard addresses: when the name-and-address
     // form above does not survive, the same name and address go in the
     // standard form rather than leaving the message without a recipient.
-    if (named && mail->to().isEmpty())
-        mail->setTo(mailbox(m_current.fullName, address));
+    if (named && !mail->to().contains(address))
+        mail->setTo(outlook::MailItem::mailbox(m_current.fullName, address));
     try {
         application->displayItem(mail);
     } catch (const outlook::OutlookError& error) {

@@ -2,6 +2,7 @@
 
 #include "contacts/CurrentContact.h"
 #include "core/AppInfo.h"
+#include "core/BusyPointer.h"
 #include "core/Clock.h"
 #include "core/DateForms.h"
 #include "core/MessageBox.h"
@@ -22,16 +23,6 @@ namespace {
 
 // The copies are counted in a 16-bit number: more cannot be asked for.
 constexpr double MostCopies = 32767;
-
-// The busy pointer while pages are made, put back however printing ends.
-class BusyPointer
-{
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "editor/TimeStamp.h"
 #include "platform/desktop/Dialling.h"
-#include "prefs/EnvelopeSizes.h"
+#include "platform/printing/EnvelopePaper.h"
 #include "prefs/LocalSettings.h"
 #include "prefs/frmFolderLoc.h"
 #include "session/OutlookSession.h"
@@ -112,7 +112,7 @@ LMPrefs::LMPrefs(OutlookSession* session, QWidget* parent) : QDialog(parent), m_
     };
 
     m_c.build(this);
-    m_c.envelSizeList->addItems(EnvelopeSizes::names());
+    m_c.envelSizeList->addItems(envelopes::sizeNames());
     for (QComboBox* choice : m_c.phoneChoice)
         choice->addItems(phoneChoices());
     fillFormats();
@@ -194,9 +194,9 @@ void LMPrefs::load()
             m_c.optReturn[size_t(i)]->setChecked(true);
     }
     const QString size = read(Envelopes, K::EnvelopeSize, QStringLiteral("Size 10"));
-    m_c.envelSizeList->setCurrentIndex(int(EnvelopeSizes::names().indexOf(size)));
+    m_c.envelSizeList->setCurrentIndex(int(envelopes::sizeNames().indexOf(size)));
     m_c.envelSizeList->setEditText(size);
-    m_c.chosenSize->setText(EnvelopeSizes::dimensionsOf(size));
+    m_c.chosenSize->setText(envelopes::dimensionsOf(size));
 
     m_c.txtStoreRoot->setText(read(Main, K::StoreRoot, QString()));
     m_c.txtDiallerCommand->setText(read(Main, K::DiallerCommand, QString()));
@@ -279,7 +279,7 @@ void LMPrefs::showExample()
 
 void LMPrefs::envelopeSizeChosen(const QString& name)
 {
-    m_c.chosenSize->setText(EnvelopeSizes::dimensionsOf(name));
+    m_c.chosenSize->setText(envelopes::dimensionsOf(name));
 }
 
 void LMPrefs::linkCompanyToggled(bool on)

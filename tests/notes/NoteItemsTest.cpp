@@ -315,20 +315,37 @@ private slots:
     void sendsAsEmail_data()
     {
         QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QByteArray>("templateTo");
         QTest::addColumn<QStringList>("to");
         // The message file keeps standard addresses; the name and address
         // may come back in either form, but never a space before the bracket.
-        QTest::newRow("with full name")
-            << "Yes" << QStringList{"Ann Lee[smtp:ann@example.com]", "Ann Lee <ann@example.com>"};
-        QTest::newRow("address alone") << "No" << QStringList{"ann@example.com"};
+        const QStringList named{"Ann Lee[smtp:ann@example.com]", "Ann Lee <ann@example.com>"};
+        QTest::newRow("with full name") << "Yes" << QByteArray() << named;
+        QTest::newRow("address alone") << "No" << QByteArray() << QStringList{"ann@example.com"};
+        // The template's own recipient never receives the note.
+        QTest::newRow("template names someone")
+            << "Yes" << QByteArray("Old Boss <boss@corp.example>") << named;
+        QTest::newRow("template names someone, address alone")
+            << "No" << QByteArray("boss@corp.example") << QStringList{"ann@example.com"};
     }
     void sendsAsEmail()
     {
         QFETCH(QString, fullName);
+        QFETCH(QByteArray, templateTo);
         QFETCH(QStringList, to);
         ItemsFixture f;
         ScriptedDialogs::Install dialogs;
         WriteSetting("Kestrova", "Main", "FullName on eMail", fullName);
+        if (!templateTo.isEmpty()) {
+            const QString path = f.session.dir.filePath("Addressed.oft");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                       "X-Unsent: 1\r\nSubject: Hello\r\nTo: " +
+                       templateTo + "\r\n\r\nBody\r\n");
+            file.close();
+            WriteSetting("Kestrova", "Main", "Inbox Template File", path);
+        }
         QVERIFY(f.start());
         f.write("Lee, Ann", "k1", "Offer", "call back Monday");
         f.show("Lee, Ann");

@@ -426,4 +426,19 @@ QByteArray MailItem::serialize() const
     return KMime::LFtoCRLF(m_message->encodedContent());
 }
 
+QString MailItem::mailbox(const QString& name, const QString& address)
+{
+    static const QString reserved = QStringLiteral("()<>[]:;@\\,.\"");
+    bool quote = false;
+    for (const QChar c : name)
+        quote = quote || reserved.contains(c);
+    QString shown = name;
+    if (quote) {
+        shown.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        shown.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        shown = QLatin1Char('"') + shown + QLatin1Char('"');
+    }
+    return shown + QStringLiteral(" <") + address + QLatin1Char('>');
+}
+
 } // namespace outlook

@@ -23,6 +23,10 @@ public:
                                               const QDateTime& fileTime);
     static std::shared_ptr<MailItem> create(Folder* folder, const QString& uid);
 
+    // "Name <address>", the name quoted when it holds characters that would
+    // otherwise split or end it.
+    static QString mailbox(const QString& name, const QString& address);
+
     QString subject() const override;
     void setSubject(const QString& subject) override;
     // The decoded text of the message's plain-text part.

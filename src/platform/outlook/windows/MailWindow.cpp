@@ -1,11 +1,19 @@
 #include "platform/outlook/windows/MailWindow.h"
 
+#include "core/Clock.h"
+#include "core/SettingKeys.h"
+#include "core/SettingValues.h"
+#include "core/Settings.h"
+#include "platform/outlook/Folder.h"
 #include "platform/outlook/MailItem.h"
+#include "platform/outlook/OutlookError.h"
 #include "platform/outlook/windows/ItemLabels.h"
 #include "platform/outlook/windows/MailTo.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,12 +104,69 @@ bool MailWindow::send()
 {
     if (!m_draft)
         return false;
+    namespace K = SettingKeys;
+    if (SettingValues::isYes(
+            ReadSetting(K::App::Main, K::Section::Main, K::SendMailToOutbox, QStringLiteral("No"))))
+        return sendToOutbox();
     const QUrl url = MailTo::url(m_to->text(), m_subject->text(), m_body->toPlainText());
     if (!QDesktopServices::openUrl(url)) {
         tell(tr("Send"), tr("No mail program could take the message. Save it to keep it."));
         return false;
     }
     // The mail program has the message now; what was typed here went with it.
+    // It sends nothing by itself, so the person is told where to finish.
+    tell(tr("Send"), tr("The message was handed to your mail program: send it from there."));
+    discardAndClose();
+    return true;
+}
+
+bool MailWindow::sendToOutbox()
+{
+    outlook::Folder* home = m_mail->parent();
+    outlook::Folder* top = home;
+    while (top && top->parent())
+        top = top->parent();
+    outlook::Folder* outbox = nullptr;
+    if (top && QDir(top->path()).mkpath(QStringLiteral("Outbox")))
+        outbox = top->findFolder(QStringLiteral("Outbox"));
+    if (!outbox) {
+        tell(tr("Send"), tr("There is no Outbox folder to keep the message in. Save it to keep "
+                            "it."));
+        return false;
+    }
+    // Saved where it is first: the Outbox then gets the very message the
+    // store wrote, with everything the template gave it.
+    if (!save())
+        return false;
+    std::shared_ptr<outlook::MailItem> kept = m_mail;
+    if (m_mail->parent() != outbox) {
+        try {
+            QFile file(m_mail->filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                throw outlook::OutlookError(file.errorString());
+            kept = outlook::MailItem::fromData(outbox, file.readAll(), Clock::now());
+            if (!kept)
+                throw outlook::OutlookError(tr("The saved message cannot be read back."));
+            kept->save();
+        } catch (const outlook::OutlookError& error) {
+            tell(tr("Send"),
+                 tr("The message could not be put in the Outbox; it is saved in \"%1\".\n\n%2")
+                     .arg(home->name(), error.message()));
+            return false;
+        }
+        try {
+            m_mail->Delete();
+        } catch (const outlook::OutlookError& error) {
+            // The Outbox has it; the other copy is only in the way.
+            tell(tr("Send"), tr("The message is in the Outbox, and a copy stayed in \"%1\".\n\n%2")
+                                 .arg(home->name(), error.message()));
+        }
+        emit ItemChanges::instance().changed(home);
+        emit ItemChanges::instance().changed(outbox);
+    }
+    tell(tr("Send"), tr("The message was not handed to a mail program: it is kept in the Outbox "
+                        "folder as \"%1\".")
+                         .arg(kept->filePath()));
     discardAndClose();
     return true;
 }

@@ -21,8 +21,9 @@ public:
     explicit MailWindow(std::shared_ptr<outlook::MailItem> mail, QWidget* parent = nullptr);
 
     bool isDraft() const { return m_draft; }
-    // Hands the message to the mail program; false (after telling the
-    // person) when no program took it.
+    // Hands the message to the mail program, or with the setting "Send eMail
+    // To Outbox" keeps it in the store's Outbox folder and says so; false
+    // (after telling the person) when neither happened.
     bool send();
 
 protected:
@@ -31,6 +32,8 @@ protected:
     void apply() override;
 
 private:
+    bool sendToOutbox();
+
     std::shared_ptr<outlook::MailItem> m_mail;
     bool m_draft;
     QLineEdit* m_from;

@@ -516,13 +516,17 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "handle");
         typeInto(child<QPlainTextEdit>(w, "Body"), QStringLiteral("Hello Ann,\nsee you soon."));
+        f.dialogs->expectMessageBox(QStringLiteral("OK"));
         child<QAction>(w, "Send")->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        // The person learns where the message went.
+        QCOMPARE(f.dialogs->messageBoxes().size(), 1);
+        QVERIFY(f.dialogs->messageBoxes().first().message.contains(QLatin1String("mail program")));
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls.first(),
                  MailTo::url(QStringLiteral("ann@example.com"), QStringLiteral("Q&A: 100% sure?"),
                              QStringLiteral("Hello Ann,\nsee you soon.")));
-        // Sent means handed over: the window closes without asking.
+        // Sent means handed over: the window closes without asking to save.
         QTRY_VERIFY(w.isNull());
     }
 

@@ -1,1 +1,0 @@
-#include "tracker/TrackerWindows.h"
