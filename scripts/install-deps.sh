@@ -13,7 +13,7 @@ PACKAGES=(
   # storage and export
   libsqlite3-dev sqlite3 libxlsxwriter-dev
   # tests and benchmarks
-  libbenchmark-dev ripgrep khal todoman khard python3-openpyxl
+  libbenchmark-dev ripgrep khal todoman khard python3-openpyxl libreoffice-calc-nogui
   # pictures and fonts, so that no window is blank
   adwaita-icon-theme breeze-icon-theme fonts-dejavu-core fonts-liberation
   # looking at windows and printouts

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -201,6 +203,63 @@ print(json.dumps({
         const QJsonArray formats = sheet["formats"].toArray();
         QCOMPARE(formats[3].toString(), QString("m/d/yyyy"));
         QCOMPARE(formats[8].toString(), QString("\"$\"#,##0.00"));
+    }
+
+    // Both files open in LibreOffice Calc: converted to CSV without a window,
+    // they give back the grid's cells. The WKS labels are in the Windows code
+    // page, which Calc's Lotus import takes when told ("ANSI"); by default it
+    // assumes the DOS code page.
+    void opensInLibreOffice_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("inputFilter");
+        QTest::addColumn<QString>("firstColumn"); // the WKS leaves column A empty
+        QTest::newRow("wks") << "SalesOpp.WKS"
+                             << "Lotus:ANSI"
+                             << ",";
+        QTest::newRow("xlsx") << "grid.xlsx" << QString() << "";
+    }
+    void opensInLibreOffice()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, inputFilter);
+        QFETCH(QString, firstColumn);
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed (scripts/install-deps.sh installs it)");
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QString error;
+        const bool written = fileName.endsWith(".WKS")
+                                 ? WksWriter::write(path, smallGrid(), false, error)
+                                 : XlsxExport::write(path, smallGrid(), false, error);
+        QVERIFY2(written, qPrintable(error));
+
+        QStringList arguments{"-env:UserInstallation=" +
+                                  QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                              "--headless", "--norestore"};
+        if (!inputFilter.isEmpty())
+            arguments << "--infilter=" + inputFilter;
+        arguments << "--convert-to"
+                  << "csv:Text - txt - csv (StarCalc):44,34,76"
+                  << "--outdir" << dir.filePath("out") << path;
+        QProcess office;
+        office.start(soffice, arguments);
+        QVERIFY(office.waitForFinished(120000));
+        QVERIFY2(office.exitCode() == 0, office.readAllStandardError().constData());
+
+        QFile csv(dir.filePath("out/" + QFileInfo(fileName).completeBaseName() + ".csv"));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardOutput()));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QStringList expected{
+            "\"Customer, Prospect\",Project Id,Status,Date,Item,Comment,Qty,Unit Price,Item Total",
+            "\"Able, Ann\",Web,Won,1/1/2000,Widget,Café rush,3,19.95,$59.85",
+            "Baker & Co,Misc,Lost,2/1/2000,Gadget,,2 boxes,100,$200.00",
+            "Total ...,,,,,,,,$259.85"};
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(lines[i].trimmed(), firstColumn + expected[i]);
     }
 };
 

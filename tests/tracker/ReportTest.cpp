@@ -3,6 +3,8 @@
 
 #include "TrackerFixture.h"
 #include "core/Twips.h"
+#include "monthcalendar/DayGrid.h"
+#include "monthcalendar/frmCalendar.h"
 #include "platform/printing/PdfText.h"
 #include "platform/printing/PrintDestination.h"
 #include "support/TestMain.h"
@@ -16,6 +18,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -117,6 +121,39 @@ private slots:
         QCOMPARE(f.column(Col::Item), (QStringList{"Gadget", "Gizmo"}));
         from->setText("soon");
         QCOMPARE(f.column(Col::Item), (QStringList{"Widget", "Gadget", "Gizmo"}));
+    }
+
+    // The button beside a date box drops the month calendar under it; a
+    // picked day fills the box and filters, closing without a pick keeps it.
+    void dateBoxCalendar()
+    {
+        FourRecords f;
+        f.open();
+        f.find<QRadioButton>("optDateRange")->click();
+        auto* from = f.find<QLineEdit>("txtFromDate");
+        from->setText("3/1/2026");
+        f.find<QLineEdit>("txtThruDate")->setText("4/30/2026");
+        QCOMPARE(f.column(Col::Item), (QStringList{"Widget", "Gizmo"}));
+
+        QPoint opened;
+        QTimer::singleShot(0, [&] {
+            auto* calendar = qobject_cast<frmCalendar*>(QApplication::activeModalWidget());
+            QVERIFY(calendar);
+            opened = calendar->pos();
+            const QPoint at = calendar->grid()->cellRect(calendar->month().cellOfDay(25)).center();
+            QTest::mouseClick(calendar->grid(), Qt::LeftButton, {}, at);
+        });
+        f.find<QToolButton>("cmdFromDate")->click();
+        QCOMPARE(from->text(), QString("3/25/2026"));
+        QCOMPARE(f.column(Col::Item), (QStringList{"Widget"}));
+        QVERIFY(opened.y() >= from->mapToGlobal(QPoint(0, from->height())).y() - 1);
+
+        QTimer::singleShot(0, [] {
+            if (QWidget* calendar = QApplication::activeModalWidget())
+                calendar->close();
+        });
+        f.find<QToolButton>("cmdFromDate")->click();
+        QCOMPARE(from->text(), QString("3/25/2026"));
     }
 
     // The filter boxes take picks only: typing changes nothing.
