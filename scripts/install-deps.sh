@@ -14,6 +14,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libxlsxwriter-dev
   # tests and benchmarks
   libbenchmark-dev ripgrep khal todoman khard python3-openpyxl libreoffice-calc-nogui
+  # syncing with a CardDAV/CalDAV server, and checking the installed files
+  radicale vdirsyncer desktop-file-utils appstream help2man
   # pictures and fonts, so that no window is blank
   adwaita-icon-theme breeze-icon-theme fonts-dejavu-core fonts-liberation
   # looking at windows and printouts

@@ -47,6 +47,9 @@
 //                    details pane at the next activation (below)
 //   attachTracker    the tracker window from Tools and the cup button; the
 //                    cup's picture follows the selected contact
+//   attachSync       File > Synchronise runs the sync command, then refreshes
+//   attachMovingIn   File > Import and Export of vCard and iCalendar files
+//   attachReminders  reminders of events and tasks while the program runs
 //   wireEvents       the events several parts follow, each in the order its
 //                    listeners must run:
 //     MainForm::loading            contacts, notes, tasks, calendar read
@@ -74,6 +77,9 @@ Program::Program()
     attachPlanner();
     attachPreferences();
     attachTracker();
+    attachSync();
+    attachMovingIn();
+    attachReminders();
     wireEvents();
 }
 
@@ -185,6 +191,18 @@ void Program::attachTracker()
     // The form owns it: it goes with the window whose button it drives.
     m_tracker = new TrackerSubsystem(*m_form, *m_currentContact, *m_session);
     m_tracker->attach();
+}
+
+void Program::attachSync()
+{
+}
+
+void Program::attachMovingIn()
+{
+}
+
+void Program::attachReminders()
+{
 }
 
 void Program::openPreferences()

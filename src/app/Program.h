@@ -62,6 +62,9 @@ private:
     void attachPlanner();
     void attachPreferences();
     void attachTracker();
+    void attachSync();
+    void attachMovingIn();
+    void attachReminders();
     void wireEvents();
 
     // Destroyed in reverse order: see Program.cpp.

@@ -39,6 +39,11 @@ const std::vector<TopMenu>& layout()
              {"mFileSaveScreen", MenuItem::FileSaveScreen, "&Save Screen Size && Location"},
              {Separator, MenuItem::Count, ""},
              {"mFileExit", MenuItem::FileExit, "E&xit"},
+             // The program's own additions come after the classic items.
+             {Separator, MenuItem::Count, ""},
+             {"mFileSync", MenuItem::FileSync, "S&ynchronise", "Ctrl+Shift+Y"},
+             {"mFileImport", MenuItem::FileImport, "&Import...", "Ctrl+Shift+I"},
+             {"mFileExport", MenuItem::FileExport, "Ex&port...", "Ctrl+Shift+E"},
          }},
         {"mContacts",
          Menu::Contacts,
