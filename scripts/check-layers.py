@@ -26,6 +26,9 @@ LAYERS = [
     ["correspondence"],
     ["tracker"],
     ["prefs"],
+    ["transfer"],
+    ["sync"],
+    ["reminders"],
     ["app", "cli"],
 ]
 
