@@ -192,10 +192,14 @@ std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByte
             0)
         return nullptr;
     // A carriage return alone inside a line ends the line for the calendar
-    // library but not for this reader; the two would take different values
-    // for the item, so such a file is left alone.
+    // library but not for this reader, and a NUL byte ends the whole file for
+    // it (a save that moves the item's components would then hide the item);
+    // the two would take different values for the item, so such a file is
+    // left alone.
     for (const VCardLine& line : std::as_const(*lines)) {
         const QByteArray& raw = line.raw;
+        if (raw.contains('\0'))
+            return nullptr;
         for (qsizetype cr = raw.indexOf('\r'); cr >= 0; cr = raw.indexOf('\r', cr + 1))
             if (cr + 1 >= raw.size() || raw.at(cr + 1) != '\n')
                 return nullptr;
@@ -555,8 +559,11 @@ std::optional<CalendarItem::MomentForm> CalendarItem::formOf(const QString& name
         form.kind = MomentForm::Zoned;
         // A TZID that is no zone name ("W. Europe Standard Time", or one a
         // program made up) is known by its VTIMEZONE, which KCalendarCore read.
+        // Without one the reader takes the value as local time, whatever
+        // zone it guessed this time: a value written in that guess would
+        // read back hours off.
         form.zone = QTimeZone(tzid.toUtf8());
-        if (!form.zone.isValid())
+        if (!form.zone.isValid() && definesZone(tzid))
             form.zone = m_zones.value(name);
         if (!form.zone.isValid())
             form.kind = MomentForm::Floating;
@@ -564,6 +571,21 @@ std::optional<CalendarItem::MomentForm> CalendarItem::formOf(const QString& name
         form.kind = MomentForm::Floating;
     }
     return form;
+}
+
+bool CalendarItem::definesZone(const QString& tzid) const
+{
+    int depth = 0;
+    for (const VCardLine& line : m_lines) {
+        if (isComponent(line, "BEGIN"))
+            depth += line.value.compare(QLatin1String("VTIMEZONE"), Qt::CaseInsensitive) == 0;
+        else if (isComponent(line, "END") &&
+                 line.value.compare(QLatin1String("VTIMEZONE"), Qt::CaseInsensitive) == 0)
+            depth = std::max(0, depth - 1);
+        else if (depth > 0 && line.name == QLatin1String("TZID") && line.value.trimmed() == tzid)
+            return true;
+    }
+    return false;
 }
 
 QDateTime CalendarItem::wallTime(const QDateTime& moment, const MomentForm& form)

@@ -82,6 +82,8 @@ protected:
     };
     // The form of the first line called name; nothing when there is none.
     std::optional<MomentForm> formOf(const QString& name) const;
+    // Whether a VTIMEZONE of the file carries this TZID.
+    bool definesZone(const QString& tzid) const;
     // A moment as the form writes it; a Date form writes the local day.
     static QString formatMoment(const QDateTime& moment, const MomentForm& form);
     // moment in the wall time of form (the local time for Date and Floating).

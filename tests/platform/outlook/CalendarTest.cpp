@@ -5,6 +5,9 @@
 #include "platform/outlook/TaskItem.h"
 #include "support/TestMain.h"
 
+#include <KCalendarCore/Event>
+#include <KCalendarCore/ICalFormat>
+#include <KCalendarCore/MemoryCalendar>
 #include <QTimeZone>
 #include <functional>
 
@@ -435,6 +438,44 @@ private slots:
         QCOMPARE(edit.added, withEnds(added, end));
     }
 
+    // A start or end whose TZID no zone and no VTIMEZONE of the file
+    // defines is read as local time: a new value is written so that it
+    // reads back the same, in the program and in the calendar library,
+    // whatever zone the first reading guessed.
+    void undefinedZoneReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addRow("start and end in a made-up zone")
+            << inCalendar("VEVENT", "DTSTART;TZID=Europe/Atlantis:20261207T093000\r\n"
+                                    "DTEND;TZID=Europe/Atlantis:20261207T100000\r\n");
+        QTest::addRow("damaged end beside a defined start")
+            << fixture("event-weekly-berlin.ics")
+                   .replace("DTEND;TZID=Europe/Berlin:20261207T110000",
+                            "DTEND;TZID=Europe/Ber\xd5\xd5lin:2026127T110000");
+        QTest::addRow("start only, zone undefined")
+            << inCalendar("VEVENT", "DTSTART;TZID=Mars/Olympus:20261207T093000\r\n");
+    }
+    void undefinedZoneReadsBack()
+    {
+        QFETCH(QByteArray, data);
+        const QDateTime start(QDate(2031, 5, 17), QTime(9, 30));
+        const QDateTime end = start.addSecs(90 * 60);
+        const QByteArray after = edited<outlook::AppointmentItem>(data, QStringLiteral("Calendar"),
+                                                                  [&](outlook::AppointmentItem& e) {
+                                                                      e.setStart(start);
+                                                                      e.setEnd(end);
+                                                                      QCOMPARE(e.start(), start);
+                                                                      QCOMPARE(e.end(), end);
+                                                                  });
+        QVERIFY(!after.isEmpty());
+        auto calendar = KCalendarCore::MemoryCalendar::Ptr::create(QTimeZone::systemTimeZone());
+        QVERIFY(KCalendarCore::ICalFormat().fromRawString(calendar, after));
+        const KCalendarCore::Event::List events = calendar->rawEvents();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first()->dtStart().toLocalTime(), start);
+        QCOMPARE(events.first()->dtEnd().toLocalTime(), end);
+    }
+
     // The weekly Berlin meeting moved from Mondays to Tuesdays meets at
     // 10:00 Berlin time in summer too, and the weeks it skipped stay skipped.
     void movedSeriesKeepsItsOccurrences()
@@ -682,12 +723,25 @@ private slots:
         QCOMPARE(j->entryId().size(), 120);
     }
 
+    // Files the calendar library would read differently from the program
+    // (broken, or cut short by a NUL byte) are left alone and untouched.
+    void malformedCalendarFileIsSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addRow("malformed") << fixture("malformed.ics");
+        QTest::addRow("NUL byte")
+            << fixture("task-open.ics").replace("SUMMARY;", QByteArray("SUM\0MARY;", 9));
+    }
     void malformedCalendarFileIsSkipped()
     {
+        QFETCH(QByteArray, data);
         StoreFixture fx;
         const QString tasks = fx.root + QStringLiteral("/Personal Folders/Tasks/");
-        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/malformed.ics"),
-                            tasks + "bad.ics"));
+        {
+            QFile f(tasks + "bad.ics");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
         QVERIFY(QFile::copy(QStringLiteral(KESTROVA_TEST_DATA "/outlook/task-open.ics"),
                             tasks + "good.ics"));
         const QByteArray bad = StoreFixture::read(tasks + "bad.ics");
