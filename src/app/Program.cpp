@@ -58,6 +58,8 @@
 //                                  files the folders skipped are told of
 //     MainForm::reselectRequested  contacts pane reselects the contact
 //     MainForm::dayChanged         calendar, then tasks refresh
+//     OutlookSession::folderChanged  the pane of a folder someone else
+//                                  changed refreshes (tasks, calendar)
 //     MainForm::releasingOutlook   the current contact's item goes, then
 //                                  the session
 //     CurrentContact::selected     notes fill, then tasks and events follow
@@ -261,6 +263,12 @@ void Program::wireEvents()
             &ContactsPane::reselectContact);
     connect(form, &MainForm::dayChanged, m_calendarPane.get(), &CalendarPane::refresh);
     connect(form, &MainForm::dayChanged, m_taskPane.get(), &TaskPane::refresh);
+    connect(m_session.get(), &OutlookSession::folderChanged, this, [this](FolderKind kind) {
+        if (kind == FolderKind::Tasks)
+            m_taskPane->refresh();
+        else if (kind == FolderKind::Calendar)
+            m_calendarPane->refresh();
+    });
     connect(form, &MainForm::releasingOutlook, m_currentContact.get(),
             [this] { m_currentContact->item.reset(); });
     connect(form, &MainForm::releasingOutlook, m_session.get(), &OutlookSession::release);

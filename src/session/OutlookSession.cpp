@@ -12,6 +12,7 @@
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/PimStore.h"
+#include "session/FolderWatch.h"
 #include "session/StoreRoot.h"
 
 #include <QApplication>
@@ -80,7 +81,10 @@ QWidget* dialogParent()
 
 } // namespace
 
-OutlookSession::OutlookSession(QObject* parent) : QObject(parent) {}
+OutlookSession::OutlookSession(QObject* parent) : QObject(parent), m_watch(new FolderWatch(this))
+{
+    connect(m_watch, &FolderWatch::changed, this, &OutlookSession::folderChanged);
+}
 
 OutlookSession::~OutlookSession() = default;
 
@@ -172,6 +176,9 @@ bool OutlookSession::openApplication()
         auto application = std::make_unique<outlook::Application>(configuredStoreRoot());
         outlook::PimStore* names = application->getNamespace(QStringLiteral("MAPI"));
         names->ensureDefaultStore();
+        // Calendar and task files unchanged since the last run are listed
+        // from the store index instead of being read again.
+        names->useIndex();
         m_namespace = names;
         m_application = std::move(application);
         return true;
@@ -270,6 +277,7 @@ void OutlookSession::release()
 {
     for (FolderRecord& record : m_folders)
         record.folder = nullptr;
+    m_watch->clear();
     m_namespace = nullptr;
     m_application.reset();
 }
@@ -280,6 +288,7 @@ void OutlookSession::setContactsFolder(outlook::Folder* folder, FolderKind kind,
     m_folders[std::size_t(FolderKind::Contacts)] = {folder, folder->storeId(), path};
     m_prefix = prefix;
     m_activeContactsKind = kind;
+    watchFolder(FolderKind::Contacts, folder);
     emit folderPathChanged(kind, path);
 }
 
@@ -290,7 +299,13 @@ void OutlookSession::setFolder(FolderKind kind, outlook::Folder* folder, const Q
         return;
     }
     m_folders[std::size_t(kind)] = {folder, folder->storeId(), path};
+    watchFolder(kind, folder);
     emit folderPathChanged(kind, path);
+}
+
+void OutlookSession::watchFolder(FolderKind kind, outlook::Folder* folder)
+{
+    m_watch->watch(kind, folder ? folder->path() : QString());
 }
 
 bool OutlookSession::resolveContactsFolder()

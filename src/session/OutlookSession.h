@@ -33,6 +33,8 @@ Q_DECLARE_METATYPE(FolderKind)
 // The connection to the PIM data for the life of the main window: the five
 // folders the program works on, resolved from their paths in the settings,
 // their store identifiers, and how contact keys are shortened from EntryIDs.
+class FolderWatch;
+
 class OutlookSession : public QObject
 {
     Q_OBJECT
@@ -142,8 +144,11 @@ public:
 signals:
     // The path of a folder kind changed (for frame tooltips).
     void folderPathChanged(FolderKind kind, const QString& path);
+    // Someone else added, removed or replaced files in the folder of a kind.
+    void folderChanged(FolderKind kind);
 
 private:
+    void watchFolder(FolderKind kind, outlook::Folder* folder);
     bool openApplication();
     SetUpResult failureStep(FolderKind kind, const QString& path);
     QString readPath(FolderKind kind) const;
@@ -153,6 +158,7 @@ private:
     outlook::PimStore* m_namespace = nullptr;
     // By kind, up to Contacts2, which shares the Contacts record.
     std::array<FolderRecord, std::size_t(FolderKind::Contacts2)> m_folders;
+    FolderWatch* m_watch = nullptr;
     FolderKind m_activeContactsKind = FolderKind::Contacts;
     QString m_prefix;
 };

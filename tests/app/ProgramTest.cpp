@@ -7,6 +7,7 @@
 #include "platform/outlook/ContactItem.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/PimStore.h"
+#include "platform/outlook/TaskItem.h"
 #include "prefs/frmFolderLoc.h"
 #include "session/OutlookSession.h"
 #include "session/SessionFixture.h"
@@ -50,6 +51,7 @@ private slots:
     void firstStartProposesTheDefaultFolders();
     void unresolvablePathEndsStartUp();
     void dialButtonsDialTheirBox();
+    void tasksSavedElsewhereShowAtOnce();
 };
 
 void ProgramTest::firstStartProposesTheDefaultFolders()
@@ -131,6 +133,40 @@ void ProgramTest::dialButtonsDialTheirBox()
     QVERIFY(form.findChild<QWidget*>("ContList")->hasFocus());
     Dialling::setOpener({});
     Dialling::setHandlerProbe({});
+}
+
+// A task another program (or the command-line tool) writes while the window
+// is open shows in the task pane within a second, without a refresh.
+void ProgramTest::tasksSavedElsewhereShowAtOnce()
+{
+    SessionFixture fixture;
+    SessionFixture::writePaths();
+    QDir data(AppPaths::dataFolder());
+    for (const QString& cache : data.entryList({"*KT.isd"}, QDir::Files))
+        QVERIFY(data.remove(cache));
+    ScriptedDialogs::Install dialogs;
+    Program program;
+    QVERIFY(program.start());
+    QListWidget* tasks = program.mainForm().controls().taskEntryList;
+    const auto shows = [tasks](const QString& subject) {
+        for (int i = 0; i < tasks->count(); ++i)
+            if (tasks->item(i)->text().contains(subject))
+                return true;
+        return false;
+    };
+    QVERIFY(!shows("Call the printer about toner"));
+    {
+        outlook::PimStore elsewhere(fixture.root);
+        auto task =
+            std::dynamic_pointer_cast<outlook::TaskItem>(elsewhere.folders("Personal Folders")
+                                                             ->folders("Tasks")
+                                                             ->createItem(outlook::ItemKind::Task));
+        QVERIFY(task);
+        task->setSubject("Call the printer about toner");
+        task->setDueDate(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        task->save();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shows("Call the printer about toner"), 1500);
 }
 
 KESTROVA_TEST_MAIN(ProgramTest)
