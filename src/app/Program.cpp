@@ -21,9 +21,13 @@
 #include "platform/outlook/windows/WindowsPresenter.h"
 #include "prefs/LMPrefs.h"
 #include "prefs/frmFolderLoc.h"
+#include "reminders/Reminders.h"
 #include "session/OutlookSession.h"
 #include "session/SkippedFilesNotice.h"
+#include "sync/SyncCommand.h"
 #include "tracker/TrackerSubsystem.h"
+#include "transfer/FirstStart.h"
+#include "transfer/MovingIn.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -107,7 +111,9 @@ void Program::attachSession()
 {
     MainFormHooks& hooks = m_form->hooks();
     OutlookSession* session = m_session.get();
-    session->askFolderLocation = [this](FolderKind kind) { askFolderLocation(kind); };
+    // A first start greets the person before the first folder question.
+    session->askFolderLocation = FirstStart::greetFirst(
+        m_form.get(), *session, [this](FolderKind kind) { askFolderLocation(kind); });
     session->checkEdits = [this] { callHook(m_form->hooks().checkEdits); };
 
     hooks.outlookSetUp = [session] {
@@ -197,14 +203,35 @@ void Program::attachTracker()
 
 void Program::attachSync()
 {
+    // The form owns it: a running sync ends with the window it reports to.
+    (new SyncCommand(*m_form, *m_contactsPane, *m_taskPane, *m_calendarPane))->attach();
 }
 
 void Program::attachMovingIn()
 {
+    // The form owns it: it goes with the window whose menu drives it.
+    auto* movingIn = new MovingIn(*m_form, *m_session);
+    movingIn->setParent(m_form.get());
+    movingIn->imported = [this] {
+        m_contactsPane->reloadFromStore();
+        m_taskPane->refresh();
+        m_calendarPane->refresh();
+    };
+    movingIn->attach();
 }
 
 void Program::attachReminders()
 {
+    // The form owns them; they start once the store is open (the first
+    // activation) and let go of its items before the session does.
+    OutlookSession* session = m_session.get();
+    auto* reminders = new Reminders(
+        [session] {
+            return QList<outlook::Folder*>{session->calendarFolder(), session->tasksFolder()};
+        },
+        QDBusConnection::sessionBus(), m_form.get());
+    connect(m_form.get(), &MainForm::activating, reminders, &Reminders::start);
+    connect(m_form.get(), &MainForm::releasingOutlook, reminders, &Reminders::stop);
 }
 
 void Program::openPreferences()

@@ -1,5 +1,6 @@
 #include "calendar/CalendarListing.h"
 
+#include "calendar/ContactDates.h"
 #include "calendar/PlannerForms.h"
 #include "platform/outlook/AppointmentItem.h"
 #include "platform/outlook/Folder.h"
@@ -7,6 +8,12 @@
 namespace CalendarListing {
 
 PairedList fill(const outlook::Items& items, const QString& dateText, int windowDays)
+{
+    return fill(items, outlook::Items(), dateText, windowDays);
+}
+
+PairedList fill(const outlook::Items& items, const outlook::Items& contacts,
+                const QString& dateText, int windowDays)
 {
     PairedList list;
     const QDate first = PlannerForms::parseDate(dateText);
@@ -38,6 +45,7 @@ PairedList fill(const outlook::Items& items, const QString& dateText, int window
             continue;
         list.add(PlannerForms::eventLine(start, event->subject(), windowDays), event->entryId());
     }
+    ContactDates::add(list, contacts, first, last, windowDays);
     list.sort();
     return list;
 }

@@ -18,5 +18,9 @@ namespace CalendarListing {
 // its occurrences in the range. Empty when the text is not a date, and with
 // a horizon of 0 or less, whose range ends before it starts.
 PairedList fill(const outlook::Items& items, const QString& dateText, int windowDays);
+// The same with the birthdays and anniversaries of contacts (ContactDates)
+// among the events.
+PairedList fill(const outlook::Items& items, const outlook::Items& contacts,
+                const QString& dateText, int windowDays);
 
 } // namespace CalendarListing

@@ -109,7 +109,11 @@ void CalendarPane::FillCalendarList()
     if (!folder)
         return;
     try {
-        m_view->show(CalendarListing::fill(folder->items(), dateText(), calendarWindowDays()));
+        // Birthdays and anniversaries of the contacts show as yearly days.
+        outlook::Folder* contacts = m_session.contactsFolder();
+        m_view->show(CalendarListing::fill(folder->items(),
+                                           contacts ? contacts->items() : outlook::Items(),
+                                           dateText(), calendarWindowDays()));
     } catch (const std::exception& error) {
         qCWarning(lcCalendarPane) << "event list not filled:" << error.what();
     }

@@ -8,6 +8,8 @@
 namespace cli {
 
 int envelopeCommand(const QStringList& arguments);
+int exportCommand(const QStringList& arguments);
+int importCommand(const QStringList& arguments);
 int opportunitiesCommand(const QStringList& arguments);
 int postnetCommand(const QStringList& arguments);
 
@@ -21,6 +23,10 @@ const std::vector<Command>& commands()
         {"demo", "Fill the PIM store with made-up contacts, tasks, events, mail and journal",
          &demoCommand},
         {"envelope", "Print a contact's envelope into a PDF", &envelopeCommand},
+        {"export", "Write the contacts into one .vcf, or the events and tasks into one .ics",
+         &exportCommand},
+        {"import", "Add the cards, events and tasks of .vcf and .ics files to the store",
+         &importCommand},
         {"items", "List the items of a folder of the PIM store", &itemsCommand},
         {"notes", "Back the notes up or restore them, search them, print one into a PDF",
          &notesCommand},

@@ -2,8 +2,10 @@
 // (see Commands.cpp); the rest belongs to it.
 
 #include "cli/Command.h"
+#include "core/AppPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <memory>
@@ -25,6 +27,7 @@ QString usage()
         QStringLiteral("\nOptions:\n"
                        "  --verbose  also log what the libraries do (on standard error)\n"
                        "  --help     show this text\n"
+                       "  --version  show the version and where the shared files are read from\n"
                        "\n"
                        "Run \"kestrova-tool COMMAND --help\" for the arguments of a command.\n");
     return text;
@@ -72,6 +75,14 @@ int main(int argc, char* argv[])
         return cli::Usage;
     }
     const QString word = arguments.takeFirst();
+    if (word == QLatin1String("--version") || word == QLatin1String("-V")) {
+        // The shared folder shows whether an installation found its own
+        // files rather than those of a source tree.
+        cli::print(QStringLiteral("kestrova-tool " KESTROVA_VERSION "\n"
+                                  "Shared files: %1\n")
+                       .arg(QDir::toNativeSeparators(AppPaths::installFolder())));
+        return cli::Success;
+    }
     if (word == QLatin1String("--help") || word == QLatin1String("-h") ||
         word == QLatin1String("help")) {
         cli::print(usage());

@@ -40,16 +40,27 @@ bool programRunning()
 
 QString installFolder()
 {
+    // The installed layout first: share/kestrova beside bin, wherever the
+    // prefix was moved to.
     const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        appDir + QStringLiteral("/../share/kestrova"),
-        QStringLiteral(KESTROVA_SOURCE_SHARE_DIR),
-    };
-    for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate).isDir())
-            return QDir::cleanPath(candidate);
-    }
-    return QDir::cleanPath(candidates.last());
+    const QString installed = QDir::cleanPath(appDir + QStringLiteral("/" KESTROVA_SHARE_FROM_BIN));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    // The source tree serves only programs that run inside their own build
+    // folder: an installed copy must never depend on a checkout that may be
+    // gone, or that holds newer files than the ones it was installed with.
+    const QString buildDir = QFileInfo(QStringLiteral(KESTROVA_BUILD_DIR)).canonicalFilePath();
+    const QString runningDir = QFileInfo(appDir).canonicalFilePath();
+    if (!buildDir.isEmpty() &&
+        (runningDir == buildDir || runningDir.startsWith(buildDir + QLatin1Char('/'))))
+        return QDir::cleanPath(QStringLiteral(KESTROVA_SOURCE_SHARE_DIR));
+    return installed;
+}
+
+QString programIconFile()
+{
+    return QDir(installFolder())
+        .filePath(QStringLiteral("icons/hicolor/scalable/apps/" KESTROVA_APP_ID ".svg"));
 }
 
 QString dataFile(const QString& name)

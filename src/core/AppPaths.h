@@ -17,9 +17,14 @@ QString programLockFile();
 // stale and does not count, whatever its age.
 bool programRunning();
 
-// share/kestrova of the installation, or the source tree's share/ when
-// running from a build folder.
+// share/kestrova of the installation (found from the program's own folder,
+// so a moved prefix still works), or the source tree's share/ for a program
+// that runs inside the build folder it was built in.
 QString installFolder();
+
+// The program's own icon as drawn (an SVG), for a desktop whose icon theme
+// does not know the installed one.
+QString programIconFile();
 
 // A shipped file, copied into the data folder on first use. Answers the path
 // in the data folder, or an empty text when the file ships nowhere.

@@ -142,6 +142,19 @@ QPixmap styledForMode(const QPixmap& normal, QIcon::Mode mode)
     return styled.isNull() ? normal : styled;
 }
 
+// A picture for a painter: as many pixels as the painter's device has for
+// the logical size, so that a scaled screen (2x) shows it sharp.
+QPixmap sharpPixmap(QIconEngine& engine, const QPainter& painter, const QSize& size,
+                    QIcon::Mode mode, QIcon::State state)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (ratio <= 1.0)
+        return engine.pixmap(size, mode, state);
+    QPixmap result = engine.pixmap(size * ratio, mode, state);
+    result.setDevicePixelRatio(ratio);
+    return result;
+}
+
 // An icon drawn at whatever size it is asked for, so it is sharp everywhere.
 class DrawnIconEngine final : public QIconEngine
 {
@@ -150,7 +163,7 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        painter->drawPixmap(rect, sharpPixmap(*this, *painter, rect.size(), mode, state));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
@@ -288,7 +301,7 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        painter->drawPixmap(rect, sharpPixmap(*this, *painter, rect.size(), mode, state));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -485,10 +498,14 @@ QPixmap pixmap(const QString& key, const QSize& size)
     QPixmap picture = icon(key).pixmap(QSize(usual, usual));
     if (picture.isNull())
         picture = neutralIcon().pixmap(size);
-    const QSize logical = picture.size() / picture.devicePixelRatio();
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize logical = picture.size() / ratio;
     if (logical == size)
         return picture;
-    QPixmap result(size);
+    // Keeps the picture's own pixel ratio: at 2x the result holds twice the
+    // pixels of its logical size, and a label shows it sharp.
+    QPixmap result(size * ratio);
+    result.setDevicePixelRatio(ratio);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -60,6 +60,9 @@ inline constexpr char SupportContact[] = "Support Contact";
 // "Yes": a sent message is kept in the store's Outbox folder rather than
 // handed to the desktop's mail program.
 inline constexpr char SendMailToOutbox[] = "Send eMail To Outbox";
+// The command File > Synchronise runs (split like a shell line, but run
+// without one); empty when none is set up.
+inline constexpr char SyncCommand[] = "Sync Command";
 
 // "Kestrova", section "Phones"
 inline constexpr char PhoneOneCaption[] = "PhoneOneCaption";

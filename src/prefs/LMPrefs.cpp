@@ -200,6 +200,7 @@ void LMPrefs::load()
 
     m_c.txtStoreRoot->setText(read(Main, K::StoreRoot, QString()));
     m_c.txtDiallerCommand->setText(read(Main, K::DiallerCommand, QString()));
+    m_c.txtSyncCommand->setText(read(Main, K::SyncCommand, defaultSyncCommand()));
     m_c.txtUserAddress->setPlainText(read(Envelopes, K::UserAddress, QString()));
     userAddressChanged();
     showExample();
@@ -520,6 +521,13 @@ bool LMPrefs::checkLocalSettings()
         refuse(m_c.txtDiallerCommand, problem);
         return false;
     }
+    // As with the dialler: an unpaired quote would run words nobody meant.
+    if (m_c.txtSyncCommand->text().count(QLatin1Char('"')) % 2 != 0) {
+        refuse(m_c.txtSyncCommand,
+               QStringLiteral("The sync command has a quote mark (\") without its partner.  "
+                              "Please pair the quotes around each part that holds spaces."));
+        return false;
+    }
     problem = LocalSettings::userAddressProblem(m_c.txtUserAddress->toPlainText());
     if (!problem.isEmpty()) {
         refuse(m_c.txtUserAddress, problem);
@@ -594,6 +602,7 @@ void LMPrefs::apply()
             {Main, K::DragDropContacts, yesNo(m_c.chkDragDrop)},
             {Main, K::StoreRoot, m_c.txtStoreRoot->text().trimmed()},
             {Main, K::DiallerCommand, m_c.txtDiallerCommand->text().trimmed()},
+            {Main, K::SyncCommand, m_c.txtSyncCommand->text().trimmed()},
             {Envelopes, K::UserAddress, m_c.txtUserAddress->toPlainText()},
         }))
         return;

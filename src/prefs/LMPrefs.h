@@ -50,6 +50,8 @@ public:
 
     // The seventeen contact properties a phone slot can show.
     static QStringList phoneChoices();
+    // The sync command while none was ever saved.
+    static QString defaultSyncCommand() { return QStringLiteral("vdirsyncer sync"); }
 
 public slots:
     void apply();

@@ -378,6 +378,19 @@ void PrefsControls::build(QDialog* dialog)
             2, 0, 1, 2);
         page->addWidget(dial);
 
+        auto* sync = named(new QGroupBox(QStringLiteral("Synchronising"), localPage), "fraSync");
+        auto* syncGrid = new QVBoxLayout(sync);
+        txtSyncCommand = named(new QLineEdit(sync), "txtSyncCommand");
+        txtSyncCommand->setPlaceholderText(QStringLiteral("(none: Synchronise explains how)"));
+        syncGrid->addWidget(labelFor(QStringLiteral("S&ync command:"), txtSyncCommand, sync));
+        syncGrid->addWidget(txtSyncCommand);
+        syncGrid->addWidget(explanation(
+            QStringLiteral("What File > Synchronise runs, such as vdirsyncer sync.  Quotes group "
+                           "a part with spaces; no shell is used.  Empty: Synchronise tells how "
+                           "to set one up."),
+            sync));
+        page->addWidget(sync);
+
         auto* user =
             named(new QGroupBox(QStringLiteral("User Address"), localPage), "fraUserAddress");
         auto* userGrid = new QVBoxLayout(user);

@@ -80,6 +80,7 @@ struct PrefsControls
     QPushButton* cmdBrowseStoreRoot = nullptr;
     QLineEdit* txtDiallerCommand = nullptr;
     QPushButton* cmdTestDialler = nullptr;
+    QLineEdit* txtSyncCommand = nullptr;
     QPlainTextEdit* txtUserAddress = nullptr;
 
     // "Action"

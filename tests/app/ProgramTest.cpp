@@ -58,6 +58,8 @@ void ProgramTest::firstStartProposesTheDefaultFolders()
 {
     SessionFixture fixture;
     ScriptedDialogs::Install dialogs;
+    // The welcome closed with Esc leaves the folder questions as they were.
+    dialogs->expectChoice(ScriptedDialogs::PressEscape);
     FolderDialogAnswerer answerer;
     Program program;
     QVERIFY(program.start());

@@ -1,5 +1,7 @@
 #include "platform/outlook/AppointmentItem.h"
 
+#include <KCalendarCore/Event>
+
 namespace outlook {
 
 // A new event has no form yet and gets UTC; an event another program wrote
@@ -66,6 +68,99 @@ QDateTime AppointmentItem::endAsWritten() const
     if (!form)
         form = formOf(QStringLiteral("DTSTART"));
     return form && m_end.isValid() ? wallTime(m_end, *form) : m_end;
+}
+
+QTimeZone AppointmentItem::timeZone() const
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    return form && form->kind == MomentForm::Zoned ? form->zone : QTimeZone();
+}
+
+void AppointmentItem::setTimeZone(const QTimeZone& zone)
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    if (!form || form->kind == MomentForm::Date)
+        return;
+    if (form->kind == MomentForm::Zoned && zone.isValid() && form->zone.id() == zone.id())
+        return;
+    const QDateTime start = m_start;
+    const QDateTime end = m_end;
+    const bool hasEnd = find(QStringLiteral("DTEND")) >= 0;
+    MomentForm moved = timed(*form);
+    if (zone.isValid()) {
+        moved.kind = MomentForm::Zoned;
+        moved.zone = zone;
+        moved.params.append({QStringLiteral("TZID"), QString::fromUtf8(zone.id())});
+        addZone(zone);
+    }
+    setMoment(QStringLiteral("DTSTART"), start, moved);
+    if (hasEnd && end.isValid())
+        setMoment(QStringLiteral("DTEND"), end, moved);
+}
+
+void AppointmentItem::setAllDay(bool allDay)
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    if (allDay == allDayEvent() || !m_start.isValid())
+        return;
+    const QDateTime start = m_start;
+    const QDateTime end = m_end.isValid() ? m_end : m_start;
+    remove(QStringLiteral("DURATION"));
+    if (allDay) {
+        const MomentForm day = dated(form.value_or(MomentForm{}));
+        const QDateTime localEnd = end.toLocalTime();
+        QDate last = localEnd.time() == QTime(0, 0) ? localEnd.date() : localEnd.date().addDays(1);
+        const QDate first = start.toLocalTime().date();
+        if (last <= first)
+            last = first.addDays(1);
+        setMoment(QStringLiteral("DTSTART"), QDateTime(first, QTime(0, 0)), day);
+        setMoment(QStringLiteral("DTEND"), QDateTime(last, QTime(0, 0)), day);
+    } else {
+        const MomentForm utcForm = timed(form.value_or(MomentForm{}));
+        setMoment(QStringLiteral("DTSTART"), start, utcForm);
+        setMoment(QStringLiteral("DTEND"), end, utcForm);
+    }
+}
+
+AppointmentItem::Occurrence AppointmentItem::occurrence(const QDateTime& occurrenceStart) const
+{
+    Occurrence values{subject(), location(), body(), occurrenceStart,
+                      occurrenceStart.addSecs(m_start.secsTo(m_end))};
+    if (const auto moved = overrideAt(occurrenceStart)) {
+        values.subject = moved->summary();
+        values.location = moved->location();
+        values.body = moved->description();
+        values.start = moved->dtStart().toLocalTime();
+        if (const auto event = moved.dynamicCast<KCalendarCore::Event>())
+            values.end = event->allDay() ? QDateTime(event->dtEnd().date().addDays(1), QTime(0, 0))
+                                         : event->dtEnd().toLocalTime();
+    }
+    return values;
+}
+
+void AppointmentItem::setOccurrence(const QDateTime& occurrenceStart, const Occurrence& values)
+{
+    MomentForm form = formOf(QStringLiteral("DTSTART")).value_or(MomentForm{});
+    const auto line = [](const QString& name, const QString& value,
+                         const QList<VCardParam>& params = {}) {
+        VCardLine l;
+        l.name = name;
+        l.params = params;
+        l.value = value;
+        return l;
+    };
+    QDateTime end = values.end;
+    if (form.kind == MomentForm::Date) {
+        const QDateTime local = end.toLocalTime();
+        end = QDateTime(local.time() == QTime(0, 0) ? local.date() : local.date().addDays(1),
+                        QTime(0, 0));
+    }
+    writeOverride(occurrenceStart,
+                  {line(QStringLiteral("DTSTART"), formatMoment(values.start, form), form.params),
+                   line(QStringLiteral("DTEND"), formatMoment(end, form), form.params),
+                   line(QStringLiteral("SUMMARY"), VCard::escape(values.subject)),
+                   line(QStringLiteral("LOCATION"), VCard::escape(values.location)),
+                   line(QStringLiteral("DESCRIPTION"), VCard::escape(values.body))});
 }
 
 } // namespace outlook

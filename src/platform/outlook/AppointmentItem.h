@@ -27,6 +27,29 @@ public:
     QDateTime startAsWritten() const;
     QDateTime endAsWritten() const;
 
+    // The zone the event's times are written in (a TZID); invalid for UTC,
+    // floating and all-day times, which the person sees in local time.
+    QTimeZone timeZone() const;
+    // Writes the start and end in zone at the moments they have, with the
+    // zone's description in the file; an invalid zone writes them in UTC.
+    void setTimeZone(const QTimeZone& zone);
+    // Turns a timed event into one of whole days (its start's and end's
+    // local days) or back into one timed at the same moments in UTC.
+    void setAllDay(bool allDay);
+
+    // What one occurrence of a series shows: its moved occurrence's values
+    // when it has one, else the series' at that occurrence.
+    struct Occurrence
+    {
+        QString subject, location, body;
+        QDateTime start, end;
+    };
+    Occurrence occurrence(const QDateTime& occurrenceStart) const;
+    // Keeps values for the one occurrence that began at occurrenceStart:
+    // a component of its own beside the series (RECURRENCE-ID), which keeps
+    // its other occurrences as they are.
+    void setOccurrence(const QDateTime& occurrenceStart, const Occurrence& values);
+
 private:
     friend class CalendarItem;
     using CalendarItem::CalendarItem;

@@ -8,6 +8,8 @@
 #include "platform/outlook/StoreIndex.h"
 #include "platform/outlook/TaskItem.h"
 
+#include <KCalendarCore/Alarm>
+#include <KCalendarCore/Attendee>
 #include <KCalendarCore/Event>
 #include <KCalendarCore/ICalFormat>
 #include <KCalendarCore/MemoryCalendar>
@@ -856,6 +858,397 @@ bool CalendarItem::reload()
         m_zones.insert(QStringLiteral("DUE"), todo->dtDue(true).timeZone());
     }
     return true;
+}
+
+} // namespace outlook
+
+namespace outlook {
+
+namespace {
+
+// One date or date-time value as the moment it names: a day is its local
+// midnight, a value without Z is in zone (local time when zone is invalid).
+QDateTime momentOf(const QString& text, const QTimeZone& zone)
+{
+    const QString value = text.trimmed();
+    if (value.size() == 8) {
+        const QDate day = QDate::fromString(value, dateFormat);
+        return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+    }
+    const bool isUtc = value.endsWith(QLatin1Char('Z'), Qt::CaseInsensitive);
+    const QDateTime wall = QDateTime::fromString(isUtc ? value.chopped(1) : value, wallFormat);
+    if (!wall.isValid())
+        return QDateTime();
+    if (isUtc)
+        return QDateTime(wall.date(), wall.time(), Qt::UTC);
+    return zone.isValid() ? QDateTime(wall.date(), wall.time(), zone) : wall;
+}
+
+QString personText(const QString& name, const QString& email)
+{
+    if (name.isEmpty())
+        return email;
+    return email.isEmpty() ? name : QStringLiteral("%1 <%2>").arg(name, email);
+}
+
+} // namespace
+
+QString CalendarItem::recurrenceRule() const
+{
+    const int i = find(QStringLiteral("RRULE"));
+    return i >= 0 ? m_lines.at(i).value : QString();
+}
+
+void CalendarItem::setRecurrenceRule(const QString& rule)
+{
+    if (rule.isEmpty())
+        return remove(QStringLiteral("RRULE"));
+    const int i = find(QStringLiteral("RRULE"));
+    setRawValue(QStringLiteral("RRULE"), rule, i >= 0 ? m_lines.at(i).params : QList<VCardParam>{});
+}
+
+QList<QDateTime> CalendarItem::excludedDates() const
+{
+    ensureLoaded();
+    QList<QDateTime> dates;
+    int depth = 0;
+    for (int i = m_begin + 1; i < m_lines.size(); ++i) {
+        const VCardLine& line = m_lines.at(i);
+        if (isComponent(line, "BEGIN"))
+            ++depth;
+        else if (isComponent(line, "END") && depth-- == 0)
+            break;
+        else if (depth == 0 && line.name == QLatin1String("EXDATE")) {
+            const QString tzid = line.param(QStringLiteral("TZID"));
+            QTimeZone zone(tzid.toUtf8());
+            if (!tzid.isEmpty() && !zone.isValid())
+                zone = m_zones.value(QStringLiteral("DTSTART"));
+            for (const QString& value : line.value.split(QLatin1Char(',')))
+                if (const QDateTime at = momentOf(value, zone); at.isValid())
+                    dates.append(at);
+        }
+    }
+    std::sort(dates.begin(), dates.end());
+    return dates;
+}
+
+void CalendarItem::removeExcludedDate(const QDateTime& at)
+{
+    ensureLoaded();
+    bool changed = false;
+    int depth = 0;
+    for (int i = m_begin + 1; i < m_lines.size();) {
+        VCardLine& line = m_lines[i];
+        if (isComponent(line, "BEGIN")) {
+            ++depth;
+        } else if (isComponent(line, "END") && depth-- == 0) {
+            break;
+        } else if (depth == 0 && line.name == QLatin1String("EXDATE")) {
+            const QString tzid = line.param(QStringLiteral("TZID"));
+            QTimeZone zone(tzid.toUtf8());
+            if (!tzid.isEmpty() && !zone.isValid())
+                zone = m_zones.value(QStringLiteral("DTSTART"));
+            QStringList kept;
+            const QStringList values = line.value.split(QLatin1Char(','));
+            for (const QString& value : values)
+                if (momentOf(value, zone) != at)
+                    kept.append(value);
+            if (kept.isEmpty()) {
+                m_lines.removeAt(i);
+                changed = true;
+                continue;
+            }
+            if (kept.size() != values.size()) {
+                line.value = kept.join(QLatin1Char(','));
+                line.raw.clear();
+                changed = true;
+            }
+        }
+        ++i;
+    }
+    if (changed)
+        reload();
+}
+
+std::optional<int> CalendarItem::reminderMinutes() const
+{
+    const auto item = incidence();
+    if (!item || item->alarms().isEmpty())
+        return std::nullopt;
+    const KCalendarCore::Alarm::Ptr alarm = item->alarms().first();
+    // A task's reminder counts back from its due date, an event's from its start.
+    const bool fromDue = kind() == ItemKind::Task && find(QStringLiteral("DUE")) >= 0;
+    if (fromDue ? !alarm->hasEndOffset() : !alarm->hasStartOffset())
+        return std::nullopt;
+    const int seconds = (fromDue ? alarm->endOffset() : alarm->startOffset()).asSeconds();
+    if (seconds > 0)
+        return std::nullopt;
+    return -seconds / 60;
+}
+
+void CalendarItem::setReminderMinutes(std::optional<int> minutes)
+{
+    ensureLoaded();
+    const int end = componentEnd();
+    if (end < 0)
+        return;
+    // The alarms of the item's own component, as [BEGIN, END] line pairs.
+    QList<std::pair<int, int>> alarms;
+    int depth = 0;
+    for (int i = m_begin + 1; i < end; ++i) {
+        const VCardLine& line = m_lines.at(i);
+        if (isComponent(line, "BEGIN")) {
+            if (depth++ == 0 &&
+                line.value.trimmed().compare(QLatin1String("VALARM"), Qt::CaseInsensitive) == 0)
+                alarms.append({i, -1});
+        } else if (isComponent(line, "END")) {
+            if (--depth == 0 && !alarms.isEmpty() && alarms.last().second < 0)
+                alarms.last().second = i;
+        }
+    }
+    if (!minutes) {
+        if (alarms.isEmpty())
+            return;
+        for (auto it = alarms.crbegin(); it != alarms.crend(); ++it)
+            if (it->second > it->first)
+                m_lines.erase(m_lines.begin() + it->first, m_lines.begin() + it->second + 1);
+        reload();
+        return;
+    }
+    const bool fromDue = kind() == ItemKind::Task && find(QStringLiteral("DUE")) >= 0;
+    const int m = std::max(0, *minutes);
+    QString trigger;
+    if (m == 0)
+        trigger = QStringLiteral("PT0M");
+    else if (m % 1440 == 0)
+        trigger = QStringLiteral("-P%1D").arg(m / 1440);
+    else if (m % 60 == 0)
+        trigger = QStringLiteral("-PT%1H").arg(m / 60);
+    else
+        trigger = QStringLiteral("-PT%1M").arg(m);
+    VCardLine triggerLine;
+    triggerLine.name = QStringLiteral("TRIGGER");
+    triggerLine.params = {
+        {QStringLiteral("RELATED"), fromDue ? QStringLiteral("END") : QStringLiteral("START")}};
+    triggerLine.value = trigger;
+    if (!alarms.isEmpty() && alarms.first().second > alarms.first().first) {
+        const auto [begin, last] = alarms.first();
+        for (int i = begin + 1; i < last; ++i) {
+            VCardLine& line = m_lines[i];
+            if (line.name != QLatin1String("TRIGGER"))
+                continue;
+            if (line.value != trigger ||
+                line.param(QStringLiteral("RELATED")) != triggerLine.params.first().value) {
+                line = triggerLine;
+            }
+            reload();
+            return;
+        }
+        m_lines.insert(begin + 1, triggerLine);
+        reload();
+        return;
+    }
+    const auto make = [](const QString& name, const QString& value) {
+        VCardLine line;
+        line.name = name;
+        line.value = value;
+        return line;
+    };
+    QList<VCardLine> block{make(QStringLiteral("BEGIN"), QStringLiteral("VALARM")),
+                           make(QStringLiteral("ACTION"), QStringLiteral("DISPLAY")), triggerLine,
+                           make(QStringLiteral("DESCRIPTION"), VCard::escape(m_summary)),
+                           make(QStringLiteral("END"), QStringLiteral("VALARM"))};
+    // A display alarm must say something: the subject, or a word of its own.
+    if (m_summary.isEmpty())
+        block[3].value = QStringLiteral("Reminder");
+    for (int i = 0; i < block.size(); ++i)
+        m_lines.insert(end + i, block.at(i));
+    reload();
+}
+
+QString CalendarItem::organizer() const
+{
+    const auto item = incidence();
+    if (!item)
+        return QString();
+    const KCalendarCore::Person person = item->organizer();
+    return personText(person.name(), person.email());
+}
+
+QStringList CalendarItem::attendees() const
+{
+    QStringList people;
+    if (const auto item = incidence())
+        for (const KCalendarCore::Attendee& attendee : item->attendees())
+            people.append(personText(attendee.name(), attendee.email()));
+    return people;
+}
+
+CalendarItem::MomentForm CalendarItem::dated(const MomentForm& form)
+{
+    MomentForm day;
+    day.kind = MomentForm::Date;
+    for (const VCardParam& param : form.params)
+        if (param.name != QLatin1String("VALUE") && param.name != QLatin1String("TZID"))
+            day.params.append(param);
+    day.params.append({QStringLiteral("VALUE"), QStringLiteral("DATE")});
+    return day;
+}
+
+QSharedPointer<KCalendarCore::Incidence> CalendarItem::overrideAt(const QDateTime& occurrence) const
+{
+    ensureLoaded();
+    if (!m_calendar || !m_incidence)
+        return {};
+    for (const KCalendarCore::Incidence::Ptr& moved : m_calendar->instances(m_incidence))
+        if (moved->recurrenceId() == occurrence ||
+            (moved->allDay() && moved->recurrenceId().date() == occurrence.date()))
+            return moved;
+    return {};
+}
+
+void CalendarItem::writeOverride(const QDateTime& occurrence, const QList<VCardLine>& properties)
+{
+    ensureLoaded();
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    if (!form || m_begin < 0)
+        return;
+    // The existing override of that occurrence, if any.
+    int begin = -1;
+    for (const TopComponent& c : topComponents(m_lines)) {
+        if (!c.moved || c.uid != uid() || kindOf(c.name) != kind() || c.end < 0)
+            continue;
+        for (int i = c.begin + 1; i < c.end; ++i) {
+            const VCardLine& line = m_lines.at(i);
+            if (line.name != QLatin1String("RECURRENCE-ID"))
+                continue;
+            const QString tzid = line.param(QStringLiteral("TZID"));
+            const QDateTime at =
+                momentOf(line.value, tzid.isEmpty() ? QTimeZone() : QTimeZone(tzid.toUtf8()));
+            if (at == occurrence ||
+                (form->kind == MomentForm::Date && at.date() == occurrence.date()))
+                begin = c.begin;
+            break;
+        }
+        if (begin >= 0)
+            break;
+    }
+    const auto make = [](const QString& name, const QString& value,
+                         const QList<VCardParam>& params = {}) {
+        VCardLine line;
+        line.name = name;
+        line.params = params;
+        line.value = value;
+        return line;
+    };
+    if (begin < 0) {
+        const QString component = m_lines.at(m_begin).value;
+        const int masterEnd = componentEnd();
+        const QList<VCardLine> block{
+            make(QStringLiteral("BEGIN"), component),
+            make(QStringLiteral("UID"), VCard::escape(uid())),
+            make(QStringLiteral("DTSTAMP"), utc(Clock::now())),
+            make(QStringLiteral("RECURRENCE-ID"), formatMoment(occurrence, *form), form->params),
+            make(QStringLiteral("END"), component)};
+        for (int i = 0; i < block.size(); ++i)
+            m_lines.insert(masterEnd + 1 + i, block.at(i));
+        begin = masterEnd + 1;
+    }
+    for (const VCardLine& property : properties) {
+        int depth = 0;
+        int at = -1;
+        int end = -1;
+        for (int i = begin + 1; i < m_lines.size(); ++i) {
+            const VCardLine& line = m_lines.at(i);
+            if (isComponent(line, "BEGIN")) {
+                ++depth;
+            } else if (isComponent(line, "END") && depth-- == 0) {
+                end = i;
+                break;
+            } else if (depth == 0 && line.name == property.name && at < 0) {
+                at = i;
+            }
+        }
+        if (at >= 0) {
+            if (property.value.isEmpty())
+                m_lines.removeAt(at);
+            else if (m_lines.at(at).value != property.value ||
+                     m_lines.at(at).params.size() != property.params.size())
+                m_lines[at] = property;
+        } else if (end >= 0 && !property.value.isEmpty()) {
+            m_lines.insert(end, property);
+        }
+    }
+    reload();
+}
+
+// A TZID names a VTIMEZONE of the calendar: one the file lacks is added
+// before its first component, as KCalendarCore describes the zone.
+void CalendarItem::addZone(const QTimeZone& zone)
+{
+    ensureLoaded();
+    const QString id = QString::fromUtf8(zone.id());
+    int firstComponent = -1;
+    int depth = 0;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const VCardLine& line = m_lines.at(i);
+        if (isComponent(line, "BEGIN")) {
+            if (++depth == 2 && firstComponent < 0)
+                firstComponent = i;
+        } else if (isComponent(line, "END")) {
+            --depth;
+        } else if (depth == 2 && line.name == QLatin1String("TZID") &&
+                   VCard::unescape(line.value) == id) {
+            return;
+        }
+    }
+    if (firstComponent < 0)
+        return;
+    // The zone's changes of offset from a year before the item to ten
+    // after, each an observance of its own: calendar programs that do not
+    // know the zone by its name read the times from these.
+    const auto line = [](const char* name, const QString& value) {
+        VCardLine l;
+        l.name = QLatin1String(name);
+        l.value = value;
+        return l;
+    };
+    const auto offset = [](int seconds) {
+        const int minutes = std::abs(seconds) / 60;
+        return QStringLiteral("%1%2%3")
+            .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    };
+    const int year = (m_start.isValid() ? m_start.date() : Clock::today()).year();
+    const QDateTime from(QDate(year - 1, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(year + 10, 12, 31), QTime(0, 0), Qt::UTC);
+    QList<VCardLine> block{line("BEGIN", QStringLiteral("VTIMEZONE")), line("TZID", id)};
+    const auto observance = [&](const QDateTime& at, int before, int after, bool daylight,
+                                const QString& name) {
+        const char* kind = daylight ? "DAYLIGHT" : "STANDARD";
+        block << line("BEGIN", QLatin1String(kind))
+              << line("DTSTART", at.addSecs(before).toString(wallFormat))
+              << line("TZOFFSETFROM", offset(before)) << line("TZOFFSETTO", offset(after));
+        if (!name.isEmpty())
+            block << line("TZNAME", VCard::escape(name));
+        block << line("END", QLatin1String(kind));
+    };
+    const int first = zone.offsetFromUtc(from);
+    observance(from, first, first, zone.daylightTimeOffset(from) != 0, zone.abbreviation(from));
+    int previous = first;
+    for (const QTimeZone::OffsetData& change : zone.transitions(from, to)) {
+        observance(change.atUtc, previous, change.offsetFromUtc, change.daylightTimeOffset != 0,
+                   change.abbreviation);
+        previous = change.offsetFromUtc;
+    }
+    block << line("END", QStringLiteral("VTIMEZONE"));
+    if (block.isEmpty())
+        return;
+    for (int i = 0; i < block.size(); ++i)
+        m_lines.insert(firstComponent + i, block.at(i));
+    place();
+    reload();
 }
 
 } // namespace outlook

@@ -50,6 +50,28 @@ public:
     // excluded dates left out. An item that does not repeat has its own start.
     QList<QDateTime> occurrences(const QDateTime& from, const QDateTime& to) const;
 
+    // The first RRULE as the file writes it (without the name); empty when none.
+    QString recurrenceRule() const;
+    // Makes rule the item's only RRULE; an empty rule removes it.
+    void setRecurrenceRule(const QString& rule);
+    // Every EXDATE value as the moment it names (a day: its local midnight).
+    QList<QDateTime> excludedDates() const;
+    // Takes at out of the EXDATE lines, so the series has that occurrence
+    // again; a line left without values goes, the others stay as written.
+    void removeExcludedDate(const QDateTime& at);
+
+    // Minutes before the start (a task with a due date: before it is due)
+    // at which the item's first alarm rings; nothing when the item has no
+    // alarm, or its first one rings at another kind of moment.
+    std::optional<int> reminderMinutes() const;
+    // Moves the first alarm's trigger, or adds a display alarm when the item
+    // has none; nothing removes the item's alarms.
+    void setReminderMinutes(std::optional<int> minutes);
+
+    // Who organises the item and who takes part, as "Name <address>".
+    QString organizer() const;
+    QStringList attendees() const;
+
 protected:
     CalendarItem(ItemKind kind, Folder* folder, const QString& uid, QList<VCardLine> lines);
     QByteArray serialize() const override;
@@ -99,6 +121,17 @@ protected:
     // UNTIL and a weekly rule's days) with a start moved from before to
     // after, so the series keeps the same occurrences and exclusions.
     void shiftRecurrence(const QDateTime& before, const QDateTime& after);
+    // A timed form turned into a day form (VALUE=DATE, no TZID).
+    static MomentForm dated(const MomentForm& form);
+    // Writes properties into the moved occurrence of the series that began
+    // at occurrence: its own component (the series' UID and a RECURRENCE-ID
+    // in the form of the series' DTSTART), added after the series when
+    // there is none yet. Lines of an existing one not named stay as written.
+    void writeOverride(const QDateTime& occurrence, const QList<VCardLine>& properties);
+    // The moved occurrence that began at occurrence, as KCalendarCore read it.
+    QSharedPointer<KCalendarCore::Incidence> overrideAt(const QDateTime& occurrence) const;
+    // Makes sure the calendar describes zone (a VTIMEZONE of its id).
+    void addZone(const QTimeZone& zone);
     QSharedPointer<KCalendarCore::Incidence> incidence() const
     {
         ensureLoaded();

@@ -5,12 +5,27 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 
 namespace outlook {
 
 namespace {
+
+// Gives the line at i (or, with i < 0, a new line called name at the end of
+// the card) the already escaped value.
+void putValue(VCard& card, int i, const QString& name, const QString& value)
+{
+    if (i >= 0) {
+        card.setValue(i, value);
+        return;
+    }
+    VCardLine line;
+    line.name = name;
+    line.value = value;
+    card.append(line);
+}
 
 const QString fileAsProperty = QStringLiteral("X-KESTROVA-FILE-AS");
 // Marks the telephone properties that vCard types cannot say. KContacts keeps
@@ -144,6 +159,95 @@ QStringList nameParts(const QString& n)
     return parts;
 }
 
+// What other programs call the same thing. The first name of each list is
+// the one read first; the last ones are written for a new value.
+const QStringList anniversaryNames{QStringLiteral("ANNIVERSARY"), QStringLiteral("X-ANNIVERSARY"),
+                                   QStringLiteral("X-KADDRESSBOOK-X-ANNIVERSARY"),
+                                   QStringLiteral("X-EVOLUTION-ANNIVERSARY")};
+const QStringList officeNames{QStringLiteral("X-KADDRESSBOOK-X-OFFICE")};
+const QStringList managerNames{QStringLiteral("X-KADDRESSBOOK-X-MANAGERSNAME"),
+                               QStringLiteral("X-EVOLUTION-MANAGER")};
+const QStringList assistantNames{QStringLiteral("X-KADDRESSBOOK-X-ASSISTANTSNAME"),
+                                 QStringLiteral("X-EVOLUTION-ASSISTANT")};
+
+// vCard dates: "1970-05-06", "19700506", either followed by a time. A date
+// without a year ("--0506") has no place in a date box and reads as none.
+QDate parseCardDate(const QString& value)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-?(\\d{2})-?(\\d{2})(?:[T ].*)?$"));
+    const auto m = pattern.match(value.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString cardDate(const QDate& date, const QString& version)
+{
+    // 4.0 has only the basic form; 3.0 readers expect the extended one.
+    return date.toString(version == QLatin1String("4.0") ? QStringLiteral("yyyyMMdd")
+                                                         : QStringLiteral("yyyy-MM-dd"));
+}
+
+// Splits on unescaped commas (CATEGORIES, NICKNAME) and unescapes each value.
+QStringList listValues(const QString& value)
+{
+    QStringList parts;
+    QString current;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            current.append(c).append(value.at(++i));
+        } else if (c == QLatin1Char(',')) {
+            parts.append(VCard::unescape(current).trimmed());
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    parts.append(VCard::unescape(current).trimmed());
+    parts.removeAll(QString());
+    return parts;
+}
+
+// The Outlook names of the structured name's parts, as NamePart numbers them.
+int namePartOf(const QString& name)
+{
+    static const QStringList names{QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                                   QStringLiteral("MiddleName"), QStringLiteral("Title"),
+                                   QStringLiteral("Suffix")};
+    return int(names.indexOf(name));
+}
+
+// A date property's text: empty clears it, anything else must be a date.
+QDate propertyDate(const QString& name, const QString& value)
+{
+    if (value.trimmed().isEmpty())
+        return {};
+    const QDate date = QDate::fromString(value.trimmed(), Qt::ISODate);
+    if (!date.isValid())
+        throw OutlookError(QStringLiteral("\"%1\" is not a date for %2.").arg(value, name));
+    return date;
+}
+
+struct PhotoFormat
+{
+    const char* type; // the 2.1/3.0 TYPE
+    const char* mime; // for the 4.0 data: URI
+};
+
+// Only what every reader shows; the window converts anything else.
+std::optional<PhotoFormat> photoFormat(const QByteArray& image)
+{
+    if (image.startsWith("\xFF\xD8\xFF"))
+        return PhotoFormat{"JPEG", "image/jpeg"};
+    if (image.startsWith("\x89PNG\r\n\x1A\n"))
+        return PhotoFormat{"PNG", "image/png"};
+    if (image.startsWith("GIF87a") || image.startsWith("GIF89a"))
+        return PhotoFormat{"GIF", "image/gif"};
+    return std::nullopt;
+}
+
 } // namespace
 
 ContactItem::ContactItem(Folder* folder, const QString& uid, VCard card)
@@ -251,14 +355,7 @@ void ContactItem::setFullName(const QString& value)
     n[1] = words.isEmpty() ? QString() : words.takeFirst();
     n[2] = words.join(QLatin1Char(' '));
     const int i = m_card.indexOf(QStringLiteral("N"));
-    if (i >= 0) {
-        m_card.setValue(i, VCard::joinComponents(n));
-    } else {
-        VCardLine line;
-        line.name = QStringLiteral("N");
-        line.value = VCard::joinComponents(n);
-        m_card.append(line);
-    }
+    putValue(m_card, i, QStringLiteral("N"), VCard::joinComponents(n));
 }
 
 QString ContactItem::companyName() const
@@ -665,6 +762,359 @@ void ContactItem::keepPhoneRoles(const QStringList& wanted)
     }
 }
 
+QString ContactItem::namePart(NamePart part) const
+{
+    return nameParts(m_card.lines().value(m_card.indexOf(QStringLiteral("N"))).value).at(int(part));
+}
+
+void ContactItem::setNamePart(NamePart part, const QString& value)
+{
+    const int i = m_card.indexOf(QStringLiteral("N"));
+    QStringList n = nameParts(m_card.lines().value(i).value);
+    if (n.at(int(part)) == value)
+        return;
+    // Prefix, given, middle, family, suffix: the order a name is spoken in.
+    auto spoken = [](const QStringList& p) {
+        return joinNonBlank({p.at(3), p.at(1), p.at(2), p.at(0), p.at(4)}, QLatin1Char(' '));
+    };
+    const QString before = spoken(n);
+    n[int(part)] = value;
+    putValue(m_card, i, QStringLiteral("N"), VCard::joinComponents(n));
+    const QString fn = fullName();
+    if (fn.isEmpty() || fn == before)
+        setSimple(QStringLiteral("FN"), spoken(n));
+}
+
+QString ContactItem::nickName() const
+{
+    return m_card.text(QStringLiteral("NICKNAME"));
+}
+
+void ContactItem::setNickName(const QString& value)
+{
+    setSimple(QStringLiteral("NICKNAME"), value);
+}
+
+QString ContactItem::aliasedText(const QStringList& names) const
+{
+    for (const QString& name : names)
+        if (m_card.indexOf(name) >= 0)
+            return m_card.text(name);
+    return {};
+}
+
+void ContactItem::setAliased(const QStringList& names, const QString& value,
+                             const QStringList& created)
+{
+    if (aliasedText(names) == value)
+        return;
+    bool found = false;
+    for (int i = int(m_card.lines().size()) - 1; i >= 0; --i) {
+        if (!names.contains(m_card.lines().at(i).name))
+            continue;
+        found = true;
+        if (value.isEmpty())
+            m_card.removeAt(i);
+        else if (VCard::unescape(m_card.lines().at(i).value) != value)
+            m_card.setValue(i, VCard::escape(value));
+    }
+    if (found || value.isEmpty())
+        return;
+    for (const QString& name : created)
+        putValue(m_card, -1, name, VCard::escape(value));
+}
+
+QDate ContactItem::aliasedDate(const QStringList& names) const
+{
+    for (const QString& name : names)
+        if (const int i = m_card.indexOf(name); i >= 0)
+            return parseCardDate(m_card.lines().at(i).value);
+    return {};
+}
+
+void ContactItem::setAliasedDate(const QStringList& names, const QDate& date,
+                                 const QStringList& created)
+{
+    bool found = false;
+    for (int i = int(m_card.lines().size()) - 1; i >= 0; --i) {
+        const VCardLine& line = m_card.lines().at(i);
+        if (!names.contains(line.name))
+            continue;
+        found = true;
+        if (!date.isValid()) {
+            m_card.removeAt(i);
+        } else if (parseCardDate(line.value) != date) {
+            // A date-time or text value becomes a plain date.
+            m_card.lines()[i].removeParam(QStringLiteral("VALUE"));
+            m_card.setValue(i, cardDate(date, m_card.version()));
+        }
+    }
+    if (found || !date.isValid())
+        return;
+    for (const QString& name : created)
+        putValue(m_card, -1, name, cardDate(date, m_card.version()));
+}
+
+QDate ContactItem::birthday() const
+{
+    return aliasedDate({QStringLiteral("BDAY")});
+}
+
+void ContactItem::setBirthday(const QDate& date)
+{
+    setAliasedDate({QStringLiteral("BDAY")}, date, {QStringLiteral("BDAY")});
+}
+
+QDate ContactItem::anniversary() const
+{
+    return aliasedDate(anniversaryNames);
+}
+
+void ContactItem::setAnniversary(const QDate& date)
+{
+    // 3.0 has no ANNIVERSARY: the two names its readers look for instead.
+    setAliasedDate(anniversaryNames, date,
+                   m_card.version() == QLatin1String("4.0")
+                       ? QStringList{QStringLiteral("ANNIVERSARY")}
+                       : QStringList{QStringLiteral("X-ANNIVERSARY"),
+                                     QStringLiteral("X-KADDRESSBOOK-X-ANNIVERSARY")});
+}
+
+QStringList ContactItem::categories() const
+{
+    QStringList all;
+    for (const VCardLine& line : m_card.lines())
+        if (line.name == QLatin1String("CATEGORIES"))
+            all += listValues(line.value);
+    return all;
+}
+
+void ContactItem::setCategories(const QStringList& values)
+{
+    QStringList wanted;
+    for (const QString& v : values)
+        if (!v.trimmed().isEmpty())
+            wanted.append(v.trimmed());
+    if (wanted == categories())
+        return;
+    // Commas split the list; a semicolon is left as it is, as list readers
+    // (KContacts among them) do not undo its escape.
+    QStringList escaped;
+    for (const QString& v : std::as_const(wanted))
+        escaped.append(VCard::escape(v).replace(QStringLiteral("\\;"), QStringLiteral(";")));
+    // One line holds them all; a second line of another program's is merged.
+    const int first = m_card.indexOf(QStringLiteral("CATEGORIES"));
+    for (int i = int(m_card.lines().size()) - 1; i > first && first >= 0; --i)
+        if (m_card.lines().at(i).name == QLatin1String("CATEGORIES"))
+            m_card.removeAt(i);
+    if (first >= 0 && wanted.isEmpty()) {
+        m_card.removeAt(first);
+    } else if (first >= 0 || !wanted.isEmpty()) {
+        putValue(m_card, first, QStringLiteral("CATEGORIES"), escaped.join(QLatin1Char(',')));
+    }
+}
+
+QString ContactItem::department() const
+{
+    const int org = m_card.indexOf(QStringLiteral("ORG"));
+    return org < 0 ? QString() : VCard::components(m_card.lines().at(org).value).value(1);
+}
+
+void ContactItem::setDepartment(const QString& value)
+{
+    if (value == department())
+        return;
+    const int i = m_card.indexOf(QStringLiteral("ORG"));
+    QStringList parts =
+        i < 0 ? QStringList{QString()} : VCard::components(m_card.lines().at(i).value);
+    while (parts.size() < 2)
+        parts.append(QString());
+    parts[1] = value;
+    // Units below the department stay; empty trailing ones go.
+    while (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast();
+    if (parts.size() == 1 && parts.first().isEmpty()) {
+        if (i >= 0)
+            m_card.removeAt(i);
+    } else {
+        putValue(m_card, i, QStringLiteral("ORG"), VCard::joinComponents(parts));
+    }
+}
+
+QString ContactItem::officeLocation() const
+{
+    return aliasedText(officeNames);
+}
+
+void ContactItem::setOfficeLocation(const QString& value)
+{
+    setAliased(officeNames, value, {officeNames.first()});
+}
+
+QString ContactItem::managerName() const
+{
+    return aliasedText(managerNames);
+}
+
+void ContactItem::setManagerName(const QString& value)
+{
+    setAliased(managerNames, value, {managerNames.first()});
+}
+
+QString ContactItem::assistantName() const
+{
+    return aliasedText(assistantNames);
+}
+
+void ContactItem::setAssistantName(const QString& value)
+{
+    setAliased(assistantNames, value, {assistantNames.first()});
+}
+
+QStringList ContactItem::imAddresses() const
+{
+    QStringList uris;
+    for (const VCardLine& line : m_card.lines())
+        if (line.name == QLatin1String("IMPP") && !line.value.trimmed().isEmpty())
+            uris.append(line.value.trimmed());
+    return uris;
+}
+
+void ContactItem::setImAddresses(const QStringList& uris)
+{
+    QStringList wanted;
+    for (QString uri : uris) {
+        // A URI value is not text: no escapes, and no line breaks at all.
+        uri.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        if (!uri.trimmed().isEmpty())
+            wanted.append(uri.trimmed());
+    }
+    if (wanted == imAddresses())
+        return;
+    QList<int> at;
+    for (int i = 0; i < m_card.lines().size(); ++i)
+        if (m_card.lines().at(i).name == QLatin1String("IMPP"))
+            at.append(i);
+    // Pairwise, so that an address that stays keeps its line and parameters.
+    for (int k = 0; k < at.size() && k < wanted.size(); ++k)
+        if (m_card.lines().at(at.at(k)).value.trimmed() != wanted.at(k))
+            m_card.setValue(at.at(k), wanted.at(k));
+    for (int k = int(at.size()) - 1; k >= int(wanted.size()); --k)
+        m_card.removeAt(at.at(k));
+    int insertAt = at.isEmpty() ? int(m_card.lines().size())
+                                : std::min(int(at.last()), int(m_card.lines().size()) - 1) + 1;
+    for (int k = int(at.size()); k < wanted.size(); ++k) {
+        VCardLine line;
+        line.name = QStringLiteral("IMPP");
+        line.value = wanted.at(k);
+        m_card.lines().insert(insertAt++, line);
+    }
+}
+
+QByteArray ContactItem::photo() const
+{
+    const int i = m_card.indexOf(QStringLiteral("PHOTO"));
+    if (i < 0)
+        return {};
+    const VCardLine& line = m_card.lines().at(i);
+    QString value = line.value.trimmed();
+    value.remove(QLatin1Char('\\'));
+    if (value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+        const int comma = int(value.indexOf(QLatin1Char(',')));
+        if (comma < 0 || !value.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+            return {};
+        return QByteArray::fromBase64(value.mid(comma + 1).toLatin1());
+    }
+    const QString encoding = line.param(QStringLiteral("ENCODING"));
+    if (encoding.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0 ||
+        encoding.compare(QLatin1String("BASE64"), Qt::CaseInsensitive) == 0)
+        return QByteArray::fromBase64(value.toLatin1());
+    return {}; // a link to a picture elsewhere, which is not fetched
+}
+
+void ContactItem::setPhoto(const QByteArray& image)
+{
+    const int i = m_card.indexOf(QStringLiteral("PHOTO"));
+    if (image.isEmpty()) {
+        if (i >= 0)
+            m_card.removeAt(i);
+        return;
+    }
+    if (image == photo())
+        return;
+    const std::optional<PhotoFormat> format = photoFormat(image);
+    if (!format)
+        throw OutlookError(QStringLiteral("The picture is not a JPEG, PNG or GIF image."));
+    VCardLine line;
+    line.name = QStringLiteral("PHOTO");
+    if (i >= 0)
+        line.group = m_card.lines().at(i).group;
+    const QString data = QString::fromLatin1(image.toBase64());
+    if (m_card.version() == QLatin1String("4.0")) {
+        // The default value type, said all the same: KContacts takes a
+        // PHOTO without it for inline data of the 3.0 kind.
+        line.params.append({QStringLiteral("VALUE"), QStringLiteral("uri")});
+        line.value = QStringLiteral("data:%1;base64,%2").arg(QLatin1String(format->mime), data);
+    } else {
+        line.params.append({QStringLiteral("ENCODING"), m_card.version() == QLatin1String("2.1")
+                                                            ? QStringLiteral("BASE64")
+                                                            : QStringLiteral("b")});
+        line.params.append({QStringLiteral("TYPE"), QLatin1String(format->type)});
+        line.value = data;
+    }
+    if (i >= 0)
+        m_card.lines()[i] = line;
+    else
+        m_card.append(line);
+}
+
+bool ContactItem::addressPartOf(const QString& name, AddressKind& kind, int& part)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(Business|Home|Other)Address(Street|City|State|PostalCode|Country)$"));
+    const auto m = pattern.match(name);
+    if (!m.hasMatch())
+        return false;
+    kind = m.captured(1) == QLatin1String("Business") ? AddressKind::Business
+           : m.captured(1) == QLatin1String("Home")   ? AddressKind::Home
+                                                      : AddressKind::Other;
+    static const QStringList parts{QStringLiteral("Street"), QStringLiteral("City"),
+                                   QStringLiteral("State"), QStringLiteral("PostalCode"),
+                                   QStringLiteral("Country")};
+    part = 2 + int(parts.indexOf(m.captured(2)));
+    return true;
+}
+
+QString ContactItem::addressPart(AddressKind kind, int part) const
+{
+    const int i = addressLine(kind);
+    return i < 0 ? QString() : addressParts(m_card.lines().at(i).value).at(part);
+}
+
+void ContactItem::setAddressPart(AddressKind kind, int part, const QString& value)
+{
+    if (addressPart(kind, part) == value)
+        return;
+    const int i = addressLine(kind);
+    QStringList c = addressParts(i >= 0 ? m_card.lines().at(i).value : QString());
+    c[part] = value;
+    if (i >= 0) {
+        if (std::all_of(c.cbegin(), c.cend(), [](const QString& p) { return p.isEmpty(); }))
+            m_card.removeAt(i);
+        else
+            m_card.setValue(i, VCard::joinComponents(c));
+        return;
+    }
+    VCardLine line;
+    line.name = QStringLiteral("ADR");
+    if (kind == AddressKind::Business)
+        line.params.append({QStringLiteral("TYPE"), QStringLiteral("WORK")});
+    else if (kind == AddressKind::Home)
+        line.params.append({QStringLiteral("TYPE"), QStringLiteral("HOME")});
+    line.value = VCard::joinComponents(c);
+    m_card.append(line);
+}
+
 QString ContactItem::property(const QString& name) const
 {
     if (isTelephoneProperty(name))
@@ -695,11 +1145,35 @@ QString ContactItem::property(const QString& name) const
         return subject();
     if (name == QLatin1String("Body"))
         return body();
+    if (const int part = namePartOf(name); part >= 0)
+        return namePart(NamePart(part));
+    if (name == QLatin1String("NickName"))
+        return nickName();
+    if (name == QLatin1String("Birthday"))
+        return birthday().toString(Qt::ISODate);
+    if (name == QLatin1String("Anniversary"))
+        return anniversary().toString(Qt::ISODate);
+    if (name == QLatin1String("Categories"))
+        return categories().join(QStringLiteral(", "));
+    if (name == QLatin1String("Department"))
+        return department();
+    if (name == QLatin1String("OfficeLocation"))
+        return officeLocation();
+    if (name == QLatin1String("ManagerName"))
+        return managerName();
+    if (name == QLatin1String("AssistantName"))
+        return assistantName();
+    if (name == QLatin1String("IMAddress"))
+        return imAddresses().join(QLatin1Char('\n'));
+    AddressKind kind;
+    if (int part; addressPartOf(name, kind, part))
+        return addressPart(kind, part);
     throw OutlookError(QStringLiteral("The property \"%1\" is unknown.").arg(name));
 }
 
 void ContactItem::setProperty(const QString& name, const QString& value)
 {
+    int partOf = -1;
     if (isTelephoneProperty(name))
         return setTelephone(name, value);
     static const QRegularExpression email(QStringLiteral("^Email([123])Address(Type)?$"));
@@ -729,6 +1203,28 @@ void ContactItem::setProperty(const QString& name, const QString& value)
         setMailingAddress(value);
     else if (name == QLatin1String("Body"))
         setBody(value);
+    else if (const int part = namePartOf(name); part >= 0)
+        setNamePart(NamePart(part), value);
+    else if (name == QLatin1String("NickName"))
+        setNickName(value);
+    else if (name == QLatin1String("Birthday"))
+        setBirthday(propertyDate(name, value));
+    else if (name == QLatin1String("Anniversary"))
+        setAnniversary(propertyDate(name, value));
+    else if (name == QLatin1String("Categories"))
+        setCategories(value.split(QLatin1Char(',')));
+    else if (name == QLatin1String("Department"))
+        setDepartment(value);
+    else if (name == QLatin1String("OfficeLocation"))
+        setOfficeLocation(value);
+    else if (name == QLatin1String("ManagerName"))
+        setManagerName(value);
+    else if (name == QLatin1String("AssistantName"))
+        setAssistantName(value);
+    else if (name == QLatin1String("IMAddress"))
+        setImAddresses(value.split(QLatin1Char('\n')));
+    else if (AddressKind kind; addressPartOf(name, kind, partOf))
+        setAddressPart(kind, partOf, value);
     else
         throw OutlookError(QStringLiteral("The property \"%1\" is unknown.").arg(name));
 }

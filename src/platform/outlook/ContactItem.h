@@ -3,6 +3,7 @@
 #include "platform/outlook/Item.h"
 #include "platform/outlook/VCard.h"
 
+#include <QDate>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -38,6 +39,44 @@ public:
     QString webPage() const;
     void setWebPage(const QString& value);
 
+    // The components of the structured name (N), in its order. Changing one
+    // rewrites the full name from the parts while the two agreed before, so
+    // that a full name typed by hand is never overwritten.
+    enum class NamePart
+    {
+        Family = 0,
+        Given = 1,
+        Middle = 2,
+        Prefix = 3,
+        Suffix = 4
+    };
+    QString namePart(NamePart part) const;
+    void setNamePart(NamePart part, const QString& value);
+    QString nickName() const;
+    void setNickName(const QString& value);
+    // Invalid when the card holds none, or one without a year.
+    QDate birthday() const;
+    void setBirthday(const QDate& date);
+    QDate anniversary() const;
+    void setAnniversary(const QDate& date);
+    QStringList categories() const;
+    void setCategories(const QStringList& values);
+    QString department() const; // the second component of ORG
+    void setDepartment(const QString& value);
+    QString officeLocation() const;
+    void setOfficeLocation(const QString& value);
+    QString managerName() const;
+    void setManagerName(const QString& value);
+    QString assistantName() const;
+    void setAssistantName(const QString& value);
+    // Instant-messaging addresses as URIs ("xmpp:ann@example.org"), in card order.
+    QStringList imAddresses() const;
+    void setImAddresses(const QStringList& uris);
+    // The picture's bytes as stored (JPEG, PNG or GIF); empty when the card
+    // holds none inline. An empty value removes it; another format throws.
+    QByteArray photo() const;
+    void setPhoto(const QByteArray& image);
+
     // Addresses as multi-line text: street lines, "City, Region Code", country.
     QString businessAddress() const { return address(AddressKind::Business); }
     void setBusinessAddress(const QString& v) { setAddress(AddressKind::Business, v); }
@@ -57,7 +96,11 @@ public:
     QString telephone(const QString& property) const;
     void setTelephone(const QString& property, const QString& value);
 
-    // Any text property above by its Outlook name; throws OutlookError for other names.
+    // Any text property above by its Outlook name; throws OutlookError for
+    // other names. Dates are "yyyy-MM-dd" or empty, categories are joined
+    // by ", ", instant-messaging addresses by line breaks; the parts of the
+    // business, home and other addresses are e.g. "HomeAddressStreet",
+    // "...City", "...State", "...PostalCode", "...Country".
     QString property(const QString& name) const;
     void setProperty(const QString& name, const QString& value);
 
@@ -89,6 +132,17 @@ private:
     // Marks addresses so that each box reads the line in wanted, and no other.
     void keepEmailLines(const EmailLines& wanted);
     void setSimple(const QString& name, const QString& value) { m_card.setText(name, value); }
+    // A value other programs keep under one of several names: the first
+    // line found reads, a change reaches every one of them, and a new value
+    // goes under created.
+    QString aliasedText(const QStringList& names) const;
+    void setAliased(const QStringList& names, const QString& value, const QStringList& created);
+    QDate aliasedDate(const QStringList& names) const;
+    void setAliasedDate(const QStringList& names, const QDate& date, const QStringList& created);
+    QString addressPart(AddressKind kind, int part) const;
+    void setAddressPart(AddressKind kind, int part, const QString& value);
+    // For the property names of address parts: the kind and component, or false.
+    static bool addressPartOf(const QString& name, AddressKind& kind, int& part);
 
     VCard m_card;
     // FileAs and CompanyName as last worked out, for the card's revision m_derivedAt.

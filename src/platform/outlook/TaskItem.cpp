@@ -184,4 +184,107 @@ bool TaskItem::moveToNextOccurrence()
     return true;
 }
 
+bool TaskItem::dueHasTime() const
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DUE"));
+    return form && form->kind != MomentForm::Date;
+}
+
+void TaskItem::setDueDateTime(const QDateTime& due)
+{
+    if (!due.isValid())
+        return remove(QStringLiteral("DUE"));
+    std::optional<MomentForm> form = formOf(QStringLiteral("DUE"));
+    if (!form || form->kind == MomentForm::Date) {
+        const std::optional<MomentForm> start = formOf(QStringLiteral("DTSTART"));
+        form =
+            start && start->kind != MomentForm::Date ? *start : timed(form.value_or(MomentForm{}));
+    }
+    if (const std::optional<MomentForm> start = formOf(QStringLiteral("DTSTART"));
+        start && start->kind == MomentForm::Date && m_start.isValid())
+        setMoment(QStringLiteral("DTSTART"), m_start, *form);
+    remove(QStringLiteral("DURATION"));
+    if (m_hasDue && m_due == due && dueHasTime())
+        return;
+    setMoment(QStringLiteral("DUE"), due, *form);
+    if (const std::optional<MomentForm> start = formOf(QStringLiteral("DTSTART"));
+        start && m_start.isValid() && m_start > due)
+        setMoment(QStringLiteral("DTSTART"), due, *start);
+}
+
+void TaskItem::setDueWithoutTime()
+{
+    const std::optional<MomentForm> form = formOf(QStringLiteral("DUE"));
+    if (!form || form->kind == MomentForm::Date)
+        return;
+    const MomentForm day = dated(*form);
+    setMoment(QStringLiteral("DUE"), m_due, day);
+    if (const std::optional<MomentForm> start = formOf(QStringLiteral("DTSTART"));
+        start && start->kind != MomentForm::Date && m_start.isValid())
+        setMoment(QStringLiteral("DTSTART"), m_start, dated(*start));
+}
+
+void TaskItem::setStartDate(const QDate& start)
+{
+    if (!start.isValid())
+        return remove(QStringLiteral("DTSTART"));
+    std::optional<MomentForm> form = formOf(QStringLiteral("DTSTART"));
+    const bool had = form && m_start.isValid();
+    if (!form)
+        form = formOf(QStringLiteral("DUE"));
+    if (!form)
+        form = dated(MomentForm{});
+    if (form->kind == MomentForm::Date) {
+        if (had && m_start.toLocalTime().date() == start)
+            return;
+        if (find(QStringLiteral("DTSTART")) < 0)
+            form = dated(*form);
+        setMoment(QStringLiteral("DTSTART"), QDateTime(start, QTime(0, 0)), *form);
+        return;
+    }
+    // A start with a time keeps it; a new one starts at the day's beginning.
+    const QDateTime wall = had ? wallTime(m_start, *form) : QDateTime();
+    if (had && wall.date() == start)
+        return;
+    const QTime time = had ? wall.time() : QTime(0, 0);
+    QDateTime moment;
+    if (form->kind == MomentForm::Zoned)
+        moment = QDateTime(start, time, form->zone);
+    else if (form->kind == MomentForm::Utc && had)
+        moment = QDateTime(start, time, Qt::UTC);
+    else
+        moment = QDateTime(start, time);
+    setMoment(QStringLiteral("DTSTART"), moment, *form);
+}
+
+int TaskItem::percentComplete() const
+{
+    const auto todo = incidence().dynamicCast<KCalendarCore::Todo>();
+    return todo ? todo->percentComplete() : 0;
+}
+
+void TaskItem::setPercentComplete(int percent)
+{
+    if (percent < 0 || percent > 100)
+        throw OutlookError(QStringLiteral("Percent complete %1 is out of range.").arg(percent));
+    if (percent == percentComplete())
+        return;
+    setText(QStringLiteral("PERCENT-COMPLETE"), QString::number(percent));
+}
+
+QDateTime TaskItem::completedDate() const
+{
+    const auto todo = incidence().dynamicCast<KCalendarCore::Todo>();
+    return todo && todo->hasCompletedDate() ? todo->completed().toLocalTime() : QDateTime();
+}
+
+void TaskItem::setCompletedDate(const QDateTime& completed)
+{
+    if (completed == completedDate())
+        return;
+    if (!completed.isValid())
+        return remove(QStringLiteral("COMPLETED"));
+    setRawValue(QStringLiteral("COMPLETED"), utc(completed), {});
+}
+
 } // namespace outlook

@@ -25,6 +25,21 @@ public:
     // times and days. Invalid when the task has none.
     QDateTime dueDateAsWritten() const;
     QDateTime startDateAsWritten() const;
+    // The due date with its time of day: DUE (and DTSTART beside it, as the
+    // two share one value type) becomes a date-time; invalid removes DUE.
+    void setDueDateTime(const QDateTime& due);
+    // Whether DUE holds a time of day rather than a day.
+    bool dueHasTime() const;
+    // Turns a DUE with a time into a day (and a DTSTART with a time too).
+    void setDueWithoutTime();
+    // The day the task starts (DTSTART); a null date removes it.
+    void setStartDate(const QDate& start);
+    // PERCENT-COMPLETE, 0 to 100.
+    int percentComplete() const;
+    void setPercentComplete(int percent);
+    // When the task was completed (COMPLETED); invalid when it is not.
+    QDateTime completedDate() const;
+    void setCompletedDate(const QDateTime& completed);
     // A repeating task moves on to its next occurrence instead, while there is one.
     void markComplete();
 

@@ -522,7 +522,12 @@ QByteArray VCard::serializeLine(const VCardLine& line, const QString& version)
     if (!line.raw.isEmpty())
         return line.raw;
     VCardLine out = line;
-    out.removeParam(QStringLiteral("ENCODING"));
+    // Quoted-printable was undone on reading and is chosen anew below; a
+    // base64 value is kept encoded, so its parameter must stay with it.
+    const QString encoding = out.param(QStringLiteral("ENCODING"));
+    if (encoding.compare(QLatin1String("b"), Qt::CaseInsensitive) != 0 &&
+        encoding.compare(QLatin1String("BASE64"), Qt::CaseInsensitive) != 0)
+        out.removeParam(QStringLiteral("ENCODING"));
     out.removeParam(QStringLiteral("CHARSET"));
     const bool v21 = version == QLatin1String("2.1");
     // vCard 2.1 has no escaped line breaks; it carries real ones in quoted-printable.

@@ -1,8 +1,14 @@
 #include "platform/outlook/windows/ContactWindow.h"
 
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
 #include "platform/outlook/ContactItem.h"
+#include "platform/outlook/windows/ContactDateBox.h"
+#include "platform/outlook/windows/ContactPages.h"
+#include "platform/outlook/windows/ContactPhotoBox.h"
 #include "platform/outlook/windows/ItemLabels.h"
 
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,36 +24,86 @@ const QStringList addressProperties{QStringLiteral("BusinessAddress"),
                                     QStringLiteral("HomeAddress"), QStringLiteral("OtherAddress"),
                                     QStringLiteral("MailingAddress")};
 
-// The order changes are written in. The full name comes before "File As",
-// which it derives; the mailing address is whichever of the others is
-// marked, so it follows them. E-mail boxes and phone numbers keep their
-// places whatever the order.
+const char sizeSection[] = "ContactWindow";
+const char sizeKey[] = "Size";
+
+// The order changes are written in. The full name comes before the parts
+// of the name, which a changed full name sets (the parts typed then win);
+// both come before "File As", which they derive. The mailing address is
+// whichever of the others is marked, so it follows them, and an address's
+// parts follow its text. E-mail boxes and phone numbers keep their places
+// whatever the order.
 QStringList applyOrder()
 {
-    QStringList order{QStringLiteral("FullName"),      QStringLiteral("FileAs"),
-                      QStringLiteral("CompanyName"),   QStringLiteral("JobTitle"),
+    QStringList order{QStringLiteral("FullName"),      QStringLiteral("LastName"),
+                      QStringLiteral("FirstName"),     QStringLiteral("MiddleName"),
+                      QStringLiteral("Title"),         QStringLiteral("Suffix"),
+                      QStringLiteral("FileAs"),        QStringLiteral("CompanyName"),
+                      QStringLiteral("Department"),    QStringLiteral("JobTitle"),
                       QStringLiteral("WebPage"),       QStringLiteral("Email1Address"),
                       QStringLiteral("Email2Address"), QStringLiteral("Email3Address")};
     order += addressProperties;
+    for (const char* kind : {"Business", "Home", "Other"})
+        for (const char* part : {"Street", "City", "State", "PostalCode", "Country"})
+            order.append(QLatin1String(kind) + QStringLiteral("Address") + QLatin1String(part));
     order += outlook::ContactItem::telephoneProperties();
-    order.append(QStringLiteral("Body"));
+    order += QStringList{QStringLiteral("NickName"),
+                         QStringLiteral("Birthday"),
+                         QStringLiteral("Anniversary"),
+                         QStringLiteral("Categories"),
+                         QStringLiteral("OfficeLocation"),
+                         QStringLiteral("ManagerName"),
+                         QStringLiteral("AssistantName"),
+                         QStringLiteral("IMAddress"),
+                         QStringLiteral("Body")};
     return order;
 }
 
 } // namespace
 
 ContactWindow::ContactWindow(std::shared_ptr<outlook::ContactItem> contact, QWidget* parent)
-    : ItemWindow(contact, parent), m_contact(std::move(contact))
+    : ItemWindow(contact, parent), m_contact(std::move(contact)), m_photo(new ContactPhotoBox)
 {
     setObjectName(QStringLiteral("ContactWindow"));
+    connect(m_photo, &ContactPhotoBox::changed, this, &ContactWindow::markModified);
+    const auto add = [this](const QString& property, QWidget* editor) {
+        addField(property, editor);
+    };
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("Pages"));
     tabs->addTab(buildGeneralPage(), tr("&General"));
     tabs->addTab(buildTelephonePage(), tr("&Telephones"));
+    tabs->addTab(ContactPages::details(add, m_photo), tr("&Details"));
+    tabs->addTab(ContactPages::addresses(add), tr("Addre&sses"));
     tabs->addTab(buildNotesPage(), tr("&Notes"));
     setCentralWidget(tabs);
     loadFields();
-    resize(720, 560);
+    const QStringList size =
+        ReadSetting(SettingKeys::App::Main, sizeSection, sizeKey).split(QLatin1Char('x'));
+    const int width = size.value(0).toInt(), height = size.value(1).toInt();
+    if (width >= 200 && height >= 150)
+        resize(width, height);
+    else
+        resize(720, 560);
+}
+
+void ContactWindow::closeEvent(QCloseEvent* event)
+{
+    ItemWindow::closeEvent(event);
+    if (event->isAccepted())
+        WriteSetting(SettingKeys::App::Main, sizeSection, sizeKey,
+                     QStringLiteral("%1x%2").arg(width()).arg(height()));
+}
+
+void ContactWindow::addField(const QString& property, QWidget* editor)
+{
+    m_fields.insert(property, editor);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        watch(line);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        watch(plain);
+    else if (auto* date = qobject_cast<ContactDateBox*>(editor))
+        connect(date, &ContactDateBox::changed, this, &ContactWindow::markModified);
 }
 
 void ContactWindow::addLine(QFormLayout* form, const QString& property, const QString& label)
@@ -159,22 +215,33 @@ QString ContactWindow::text(const QString& property) const
         return line->text();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         return plain->toPlainText();
+    if (auto* date = qobject_cast<ContactDateBox*>(w))
+        return date->date().toString(Qt::ISODate);
     return {};
+}
+
+void ContactWindow::setText(const QString& property, const QString& value)
+{
+    QWidget* w = m_fields.value(property);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(value);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setPlainText(value);
+    else if (auto* date = qobject_cast<ContactDateBox*>(w))
+        date->setDate(QDate::fromString(value, Qt::ISODate));
 }
 
 void ContactWindow::load()
 {
     m_loaded.clear();
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        const QString value = m_contact->property(it.key());
-        if (auto* line = qobject_cast<QLineEdit*>(it.value()))
-            line->setText(value);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(it.value()))
-            plain->setPlainText(value);
+        setText(it.key(), m_contact->property(it.key()));
         // What the editor shows, not the raw value, so that an editor's own
         // tidying (line ends) is not taken for a change.
         m_loaded.insert(it.key(), text(it.key()));
     }
+    m_loadedPhoto = m_contact->photo();
+    m_photo->setPhoto(m_loadedPhoto);
 }
 
 void ContactWindow::apply()
@@ -185,6 +252,8 @@ void ContactWindow::apply()
         if (value != m_loaded.value(property))
             m_contact->setProperty(property, value);
     }
+    if (m_photo->photo() != m_loadedPhoto)
+        m_contact->setPhoto(m_photo->photo());
 }
 
 void ContactWindow::replaceItem(const std::shared_ptr<outlook::Item>& item)

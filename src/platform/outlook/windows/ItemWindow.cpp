@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "core/Pictures.h"
+#include "core/Settings.h"
 #include "platform/outlook/AppointmentItem.h"
 #include "platform/outlook/ContactItem.h"
 #include "platform/outlook/Item.h"
@@ -116,7 +117,8 @@ ItemWindow* ItemWindow::find(const outlook::Item& item)
     // A file may hold several items: the window is the one of this item's key.
     const QString id = item.entryId();
     for (ItemWindow* w : windows())
-        if (w->m_item.get() == &item || (!id.isEmpty() && w->m_item->entryId() == id))
+        if (w->editsWholeItem() &&
+            (w->m_item.get() == &item || (!id.isEmpty() && w->m_item->entryId() == id)))
             return w;
     return nullptr;
 }
@@ -258,6 +260,7 @@ void ItemWindow::closeEvent(QCloseEvent* event)
         }
     }
     outlook::InspectorRegistry::closed(this);
+    keepSize();
     event->accept();
 }
 
@@ -273,5 +276,39 @@ void ItemWindow::showEvent(QShowEvent* event)
     // A window just displayed is the one in front, even before the window
     // system gets round to activating it.
     outlook::InspectorRegistry::activated(this);
+    if (!m_sizeRestored) {
+        m_sizeRestored = true;
+        restoreSize();
+    }
     QMainWindow::showEvent(event);
+}
+
+namespace {
+
+const char* const sizeSection = "Item Windows";
+
+} // namespace
+
+void ItemWindow::restoreSize()
+{
+    const QStringList parts =
+        ReadSetting("Kestrova", sizeSection, QString(objectName() + QStringLiteral(" Size")))
+            .split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return;
+    bool wide = false;
+    bool high = false;
+    const int width = parts.at(0).toInt(&wide);
+    const int height = parts.at(1).toInt(&high);
+    // A size from another screen still fits this one.
+    if (wide && high && width >= 200 && height >= 150 && width <= 10000 && height <= 10000)
+        resize(width, height);
+}
+
+void ItemWindow::keepSize() const
+{
+    if (objectName().isEmpty() || isMaximized() || isFullScreen())
+        return;
+    WriteSetting("Kestrova", sizeSection, QString(objectName() + QStringLiteral(" Size")),
+                 QStringLiteral("%1x%2").arg(width()).arg(height()));
 }

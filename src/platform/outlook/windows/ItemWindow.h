@@ -36,6 +36,7 @@ signals:
 // and Close. It is the active inspector while it is the most recently
 // activated item window. Non-modal and deleted on close; closing with
 // unsaved changes asks first (Yes saves, No discards, Cancel stays open).
+// Each kind of window (its objectName) opens at the size it last closed at.
 //
 // Actions' objectNames: Save (Ctrl+S), Delete (Ctrl+D), Close (Esc, Ctrl+W).
 class ItemWindow : public QMainWindow, public outlook::Inspector
@@ -83,6 +84,9 @@ protected:
     // Checks the fields before saving; tells the person and answers false
     // when they cannot be saved as they are.
     virtual bool validate() { return true; }
+    // False for a window of a part of its item (one occurrence of a
+    // series): the item's own window is another.
+    virtual bool editsWholeItem() const { return true; }
 
     // Makes the window the window of item (of the same kind): the version
     // reloaded from the file, or the copy that took what was typed.
@@ -111,6 +115,9 @@ protected:
 
 private:
     void updateTitle();
+    // Each kind of window opens at the size it last had.
+    void restoreSize();
+    void keepSize() const;
 
     std::shared_ptr<outlook::Item> m_item;
     QToolBar* m_toolBar;
@@ -120,4 +127,5 @@ private:
     QAction* m_close;
     bool m_loading = false;
     bool m_discard = false;
+    bool m_sizeRestored = false;
 };

@@ -1,0 +1,3 @@
+#include "reminders/RemindersLogging.h"
+
+Q_LOGGING_CATEGORY(lcReminders, "kestrova.reminders")
