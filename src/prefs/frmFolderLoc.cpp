@@ -97,6 +97,8 @@ frmFolderLoc::frmFolderLoc(FolderKind kind, OutlookSession* session, bool starti
                             "cmdBrowseFolders", 120, 780, 2400, 375);
     m_folderList = place(new QListWidget(this), "FolderList", 120, 1230, 8760, 1470);
     m_folderList->setSortingEnabled(true);
+    // Nothing on the screen captions the list: screen readers get a name.
+    m_folderList->setAccessibleName(QStringLiteral("Folders of the store"));
     m_folderLabel = place(new QLabel(this), "lblFolderLoc", 120, 2820, 8760, 465);
     m_folderLabel->setWordWrap(true);
     m_folderPath = place(new QLineEdit(this), "txtFolderLoc", 120, 3300, 8760, 315);

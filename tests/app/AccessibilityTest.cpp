@@ -69,11 +69,6 @@ bool isInnerPart(const QWidget* widget)
     return false;
 }
 
-// Controls that show no words to name them by. The folder location dialog's
-// folder list sits under a button, its instructions above that: nothing on
-// the screen captions it (its window's code would have to name it).
-const QStringList Unnamed = {QStringLiteral("FolderList")};
-
 // "objectName (class)" of every visible control of a window without a name.
 QStringList namelessControls(QWidget* window)
 {
@@ -81,7 +76,7 @@ QStringList namelessControls(QWidget* window)
     const QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (!widget->isVisible() || widget->window() != window || !isControl(widget) ||
-            isInnerPart(widget) || Unnamed.contains(widget->objectName()))
+            isInnerPart(widget))
             continue;
         if (nameRead(widget).isEmpty())
             nameless << QStringLiteral("%1 (%2)").arg(widget->objectName(),
