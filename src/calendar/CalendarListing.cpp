@@ -31,12 +31,12 @@ PairedList fill(const outlook::Items& items, const outlook::Items& contacts,
         const auto* event = dynamic_cast<const outlook::AppointmentItem*>(item.get());
         if (!event)
             continue;
-        // A repeating event is listed on each day it happens, all lines
-        // opening the same event (the series).
+        // A repeating event is listed on each day it happens; each line
+        // knows its occurrence, so opening it can ask for that one alone.
         if (event->recurs()) {
             for (const QDateTime& start : event->occurrences(from, to))
                 list.add(PlannerForms::eventLine(start, event->subject(), windowDays),
-                         event->entryId());
+                         event->entryId(), start);
             continue;
         }
         const QDateTime start = event->start();

@@ -290,8 +290,11 @@ void CalendarPane::deleteSelectedEvent()
 
 void CalendarPane::ShowAppt()
 {
-    runOnSelected([this](outlook::AppointmentItem& event) {
-        m_session.application()->displayItem(event.shared_from_this());
+    const QDateTime occurrence = m_view->selectedOccurrence();
+    runOnSelected([this, occurrence](outlook::AppointmentItem& event) {
+        m_session.application()->displayOccurrence(
+            std::static_pointer_cast<outlook::AppointmentItem>(event.shared_from_this()),
+            occurrence);
     });
 }
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-void PairedList::add(const QString& line, const QString& entryId)
+void PairedList::add(const QString& line, const QString& entryId, const QDateTime& occurrence)
 {
     m_ids.append(entryId);
+    m_occurrences.append(occurrence);
     m_rows.push_back({line, int(m_ids.size()) - 1});
 }
 
@@ -12,6 +13,7 @@ void PairedList::clear()
 {
     m_rows.clear();
     m_ids.clear();
+    m_occurrences.clear();
 }
 
 void PairedList::sort()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,7 +19,9 @@ public:
         int id = -1; // index into ids()
     };
 
-    void add(const QString& line, const QString& entryId);
+    // occurrence: the start of the occurrence a line of a repeating event
+    // stands for; invalid for every other line.
+    void add(const QString& line, const QString& entryId, const QDateTime& occurrence = {});
     void clear();
 
     // Case-insensitive alphabetical order of the whole line; lines equal in
@@ -30,9 +34,11 @@ public:
     const QStringList& ids() const { return m_ids; }
     // The identifier of a row's item data; empty outside the list.
     QString entryIdOf(int id) const { return m_ids.value(id); }
+    QDateTime occurrenceOf(int id) const { return m_occurrences.value(id); }
     QStringList lines() const;
 
 private:
     std::vector<Row> m_rows;
     QStringList m_ids;
+    QList<QDateTime> m_occurrences; // by id, as m_ids
 };

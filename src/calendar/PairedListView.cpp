@@ -46,6 +46,14 @@ std::optional<QString> PairedListView::selectedEntryId() const
     return m_list.entryIdOf(id);
 }
 
+QDateTime PairedListView::selectedOccurrence() const
+{
+    const QListWidgetItem* row = m_widget->currentItem();
+    if (!row || !row->isSelected())
+        return {};
+    return m_list.occurrenceOf(row->data(Qt::UserRole).toInt());
+}
+
 bool PairedListView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_widget && event->type() == QEvent::KeyPress) {

@@ -28,6 +28,8 @@ public:
 
     // The identifier of the selected row's item; nothing when no row is selected.
     std::optional<QString> selectedEntryId() const;
+    // The occurrence the selected line stands for; invalid when none.
+    QDateTime selectedOccurrence() const;
 
     std::function<void()> enterPressed;
     std::function<void()> deletePressed;

@@ -25,12 +25,19 @@ class RecordingPresenter final : public outlook::Presenter
 {
 public:
     void displayItem(const std::shared_ptr<outlook::Item>& item) override { shown.push_back(item); }
+    void displayOccurrence(const std::shared_ptr<outlook::AppointmentItem>& item,
+                           const QDateTime& start) override
+    {
+        shown.push_back(item);
+        occurrences.push_back(start);
+    }
     void displayFolder(outlook::Folder* folder) override { folders.push_back(folder); }
     void printOut(const std::shared_ptr<outlook::Item>& item) override { printed.push_back(item); }
     void storeClosing(const outlook::PimStore&) override {}
 
     std::vector<std::shared_ptr<outlook::Item>> shown;
     std::vector<std::shared_ptr<outlook::Item>> printed;
+    std::vector<QDateTime> occurrences; // of displayOccurrence, in order
     std::vector<outlook::Folder*> folders;
 };
 

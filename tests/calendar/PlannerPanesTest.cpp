@@ -180,6 +180,41 @@ private slots:
         QCOMPARE(done.count(), 2);
     }
 
+    // A line of a repeating event opens that occurrence (the item windows
+    // then ask whether to open it or the series); a single event opens as
+    // itself.
+    void eventLinesOpenTheirOccurrence()
+    {
+        ScriptedDialogs::Install dialogs;
+        PlannerFixture f;
+        const QDateTime first(PlannerFixture::today(), QTime(9, 0));
+        f.store.addEvent("lunch", first.addSecs(3 * 3600));
+        auto standup = f.store.addEvent("standup", first);
+        standup->setRecurrenceRule("FREQ=DAILY;COUNT=10");
+        standup->save();
+        QVERIFY(f.start());
+
+        // The last of the standup's lines is its latest day in the pane.
+        int last = -1, standups = 0;
+        for (int i = 0; i < f.calList()->count(); ++i)
+            if (f.calList()->item(i)->text().endsWith("  standup")) {
+                last = i;
+                ++standups;
+            }
+        QVERIFY(standups >= 1);
+        f.calList()->setCurrentRow(last);
+        QTest::keyClick(f.calList(), Qt::Key_Return);
+        QCOMPARE(f.presenter.occurrences.size(), size_t(1));
+        QCOMPARE(f.presenter.occurrences.back(), first.addDays(standups - 1));
+        QCOMPARE(f.presenter.shown.back()->subject(), QStringLiteral("standup"));
+
+        f.selectRow(f.calList(), "lunch");
+        QTest::keyClick(f.calList(), Qt::Key_Return);
+        QCOMPARE(f.presenter.occurrences.size(), size_t(2));
+        QVERIFY(!f.presenter.occurrences.back().isValid());
+        QCOMPARE(f.presenter.shown.back()->subject(), QStringLiteral("lunch"));
+    }
+
     void deleteTask_data()
     {
         QTest::addColumn<QString>("answer");

@@ -255,6 +255,14 @@ void Application::displayItem(const std::shared_ptr<Item>& item)
     presenter().displayItem(item);
 }
 
+void Application::displayOccurrence(const std::shared_ptr<AppointmentItem>& item,
+                                    const QDateTime& start)
+{
+    if (!item)
+        throw OutlookError(QStringLiteral("There is no item to display."));
+    presenter().displayOccurrence(item, start);
+}
+
 void Application::displayFolder(Folder* folder)
 {
     if (!folder)

@@ -2,11 +2,13 @@
 
 #include "platform/outlook/Item.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
 namespace outlook {
 
+class AppointmentItem;
 class Folder;
 class PimStore;
 
@@ -51,6 +53,8 @@ public:
     // Through the installed Presenter; each throws OutlookError("no display")
     // while none is installed. Display returns at once.
     void displayItem(const std::shared_ptr<Item>& item);
+    // An occurrence of a repeating event (the series when start is invalid).
+    void displayOccurrence(const std::shared_ptr<AppointmentItem>& item, const QDateTime& start);
     void displayFolder(Folder* folder);
     void printOut(const std::shared_ptr<Item>& item);
 

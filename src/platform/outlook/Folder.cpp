@@ -698,6 +698,9 @@ void Folder::store(Item& item, bool overwrite)
                 position = 0;
                 updated = item.serialize();
             }
+            // A zone the item was just moved into is described in the file.
+            if (form == FileForm::Calendar)
+                updated = withZonesOf(updated, item.serialize());
         }
         writeFile(name, updated);
         item.m_position = position;

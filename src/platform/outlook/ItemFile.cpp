@@ -1,6 +1,9 @@
 #include "platform/outlook/ItemFile.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -220,6 +223,68 @@ QByteArray appendPart(const QByteArray& data, FileForm form, const QByteArray& b
     if (!out.isEmpty() && !out.endsWith('\n'))
         out += out.contains("\r\n") ? "\r\n" : "\n";
     return out + block;
+}
+
+namespace {
+
+// The VTIMEZONE blocks directly inside the calendar, by TZID, as bytes.
+QHash<QString, QByteArray> zoneBlocks(const QByteArray& data, qsizetype* firstComponent = nullptr)
+{
+    QHash<QString, QByteArray> zones;
+    const QList<PhysicalLine> lines = physicalLines(data);
+    int depth = 0;
+    qsizetype blockStart = -1;
+    QString tzid;
+    for (const PhysicalLine& line : lines) {
+        if (isFolded(line.content))
+            continue;
+        const QByteArray begins = marker(line.content, "BEGIN:");
+        const QByteArray ends = begins.isEmpty() ? marker(line.content, "END:") : QByteArray();
+        if (!begins.isEmpty()) {
+            if (++depth == 2) {
+                if (firstComponent && *firstComponent < 0)
+                    *firstComponent = line.start;
+                blockStart = begins == "VTIMEZONE" ? line.start : -1;
+                tzid.clear();
+            }
+        } else if (!ends.isEmpty() && depth > 0) {
+            if (depth-- == 2 && blockStart >= 0 && !tzid.isEmpty())
+                zones.insert(tzid, data.mid(blockStart, line.end - blockStart));
+        } else if (depth == 2 && blockStart >= 0 && tzid.isEmpty() &&
+                   line.content.left(5).toUpper() == "TZID:") {
+            tzid = QString::fromUtf8(line.content.mid(5).trimmed());
+        }
+    }
+    return zones;
+}
+
+} // namespace
+
+QByteArray withZonesOf(const QByteArray& data, const QByteArray& whole)
+{
+    qsizetype firstComponent = -1;
+    const QHash<QString, QByteArray> present = zoneBlocks(data, &firstComponent);
+    const QHash<QString, QByteArray> own = zoneBlocks(whole);
+    QByteArray missing;
+    static const QRegularExpression named(QStringLiteral(";TZID=\"?([^\";:]+)\"?[;:]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> seen;
+    for (const PhysicalLine& line : physicalLines(data)) {
+        if (isFolded(line.content) || !line.content.contains('='))
+            continue;
+        const QRegularExpressionMatch match = named.match(QString::fromUtf8(line.content));
+        if (!match.hasMatch())
+            continue;
+        const QString tzid = match.captured(1);
+        if (present.contains(tzid) || seen.contains(tzid) || !own.contains(tzid))
+            continue;
+        seen.insert(tzid);
+        missing += own.value(tzid);
+    }
+    if (missing.isEmpty() || firstComponent < 0)
+        return data;
+    QByteArray out = data;
+    return out.insert(firstComponent, missing);
 }
 
 QByteArray replaceUid(const QByteArray& data, const QString& uid)

@@ -46,6 +46,12 @@ QByteArray spliceParts(const QByteArray& data, const FilePart& part, const QByte
 // or before the calendar's END line.
 QByteArray appendPart(const QByteArray& data, FileForm form, const QByteArray& block);
 
+// A calendar file after an item's part was put in: each zone its lines name
+// (TZID) that no VTIMEZONE of data describes gets the description from the
+// item's own view of the file (whole), placed before the first component
+// (a zone the item was just moved into). Everything else stays as it is.
+QByteArray withZonesOf(const QByteArray& data, const QByteArray& whole);
+
 // data with every UID line saying uid instead (for a copy that must not be
 // taken for the original).
 QByteArray replaceUid(const QByteArray& data, const QString& uid);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/outlook/AppointmentItem.h"
+
+#include <QDateTime>
 #include <memory>
 
 namespace outlook {
@@ -21,6 +24,14 @@ public:
 
     // Each returns at once; the windows stay open on their own.
     virtual void displayItem(const std::shared_ptr<Item>& item) = 0;
+    // One occurrence of a repeating event, as a line of the calendar shows
+    // it; a presenter without occurrence windows shows the series.
+    virtual void displayOccurrence(const std::shared_ptr<AppointmentItem>& item,
+                                   const QDateTime& start)
+    {
+        (void)start;
+        displayItem(item);
+    }
     virtual void displayFolder(Folder* folder) = 0;
     virtual void printOut(const std::shared_ptr<Item>& item) = 0;
     // The store is about to go away: every window showing its items closes

@@ -10,6 +10,10 @@
 #include "platform/outlook/TaskItem.h"
 #include "support/TestMain.h"
 
+#include <KCalendarCore/Event>
+#include <KCalendarCore/ICalFormat>
+#include <KCalendarCore/MemoryCalendar>
+
 namespace {
 
 QByteArray fixture(const QString& name)
@@ -294,6 +298,39 @@ private slots:
         for (const auto& item : folder->items())
             item->Delete();
         QVERIFY(!QFile::exists(path)); // time zones alone are nothing to keep
+    }
+
+    // An event moved into a zone the file does not describe brings the
+    // zone's VTIMEZONE along, once, before the first component; the other
+    // items and the zone already there keep their bytes.
+    void zoneMovedIntoIsDescribed()
+    {
+        StoreFixture fx;
+        const QString path = calendarPath(fx) + QStringLiteral("/work.ics");
+        const QByteArray before = fixture(QStringLiteral("calendar-export.ics"));
+        writeFile(path, before);
+        outlook::PimStore pim(fx.root);
+        auto lunch = std::dynamic_pointer_cast<outlook::AppointmentItem>(
+            itemTitled(calendar(pim), QStringLiteral("Lunch with Bruno")));
+        QVERIFY(lunch);
+        const QDateTime start = lunch->start();
+        lunch->setTimeZone(QTimeZone("Asia/Tokyo"));
+        lunch->save();
+        lunch->setSubject(QStringLiteral("Lunch with Bruno and Ida"));
+        lunch->save();
+        const QByteArray after = StoreFixture::read(path);
+        QCOMPARE(after.count("TZID:Asia/Tokyo\r\n"), 1);
+        QVERIFY(after.indexOf("TZID:Asia/Tokyo") < after.indexOf("BEGIN:VEVENT"));
+        QVERIFY(after.contains(block(before, "BEGIN:VTIMEZONE", "END:VTIMEZONE")));
+        QVERIFY(after.contains(block(before, "UID:export-standup", "END:VEVENT")));
+        QVERIFY(after.contains(block(before, "UID:export-report", "END:VTODO")));
+
+        auto calendarRead = KCalendarCore::MemoryCalendar::Ptr::create(QTimeZone::utc());
+        QVERIFY(KCalendarCore::ICalFormat().fromRawString(calendarRead, after));
+        const KCalendarCore::Event::Ptr event = calendarRead->event(QStringLiteral("export-lunch"));
+        QVERIFY(event);
+        QCOMPARE(event->dtStart().timeZone().id(), QByteArray("Asia/Tokyo"));
+        QCOMPARE(event->dtStart(), start);
     }
 
     void keysOfExistingItemsNeverMove()

@@ -2,6 +2,7 @@
 
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/PimStore.h"
+#include "platform/outlook/windows/AppointmentWindow.h"
 #include "platform/outlook/windows/FolderWindow.h"
 #include "platform/outlook/windows/ItemPrinter.h"
 #include "platform/outlook/windows/ItemWindow.h"
@@ -24,6 +25,12 @@ bool inStore(const outlook::Folder* folder, const outlook::PimStore& store)
 void WindowsPresenter::displayItem(const std::shared_ptr<outlook::Item>& item)
 {
     ItemWindow::display(item);
+}
+
+void WindowsPresenter::displayOccurrence(const std::shared_ptr<outlook::AppointmentItem>& item,
+                                         const QDateTime& start)
+{
+    AppointmentWindow::displayOccurrence(item, start);
 }
 
 void WindowsPresenter::displayFolder(outlook::Folder* folder)

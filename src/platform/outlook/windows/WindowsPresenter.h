@@ -8,6 +8,8 @@ class WindowsPresenter final : public outlook::Presenter
 {
 public:
     void displayItem(const std::shared_ptr<outlook::Item>& item) override;
+    void displayOccurrence(const std::shared_ptr<outlook::AppointmentItem>& item,
+                           const QDateTime& start) override;
     void displayFolder(outlook::Folder* folder) override;
     void printOut(const std::shared_ptr<outlook::Item>& item) override;
     void storeClosing(const outlook::PimStore& store) override;
