@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace {
@@ -224,7 +225,8 @@ void RecurrenceBox::setRule(const QString& rule, const QDateTime& start,
     m_custom->setVisible(custom && !rule.isEmpty());
     m_exceptions->clear();
     for (const QDateTime& at : excluded) {
-        const bool day = at.time() == QTime(0, 0) && at.timeSpec() == Qt::LocalTime;
+        // A left-out day comes as its local midnight.
+        const bool day = at.time() == QTime(0, 0) && at.timeZone() == QTimeZone::systemTimeZone();
         auto* item = new QListWidgetItem(day ? ItemLabels::date(at.date())
                                              : ItemLabels::dateTime(at.toLocalTime()));
         item->setData(Qt::UserRole, at);
