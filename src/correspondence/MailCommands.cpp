@@ -103,11 +103,7 @@ void MailCommands::compose()
     try {
         if (!application)
             throw outlook::OutlookError(QStringLiteral("There is no open store."));
-        mail = std::dynamic_pointer_cast<outlook::MailItem>(
-            application->createItemFromTemplate(file, m_session.inboxFolder()));
-        if (!mail)
-            throw outlook::OutlookError(
-                QStringLiteral("The template \"%1\" holds no e-mail message.").arg(file));
+        mail = application->createMailFromTemplate(file, m_session.inboxFolder());
     } catch (const outlook::OutlookError& error) {
         qCWarning(lcCorrespondence) << "no mail from" << file << ":" << error.message();
         warn(QStringLiteral("Kestrova cannot make a new e-mail from the template file \"%1\". "

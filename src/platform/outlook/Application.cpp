@@ -202,6 +202,16 @@ std::shared_ptr<Item> Application::createItem(int type)
     return defaultFolder(*kind)->createItem(*kind);
 }
 
+std::shared_ptr<MailItem> Application::createMailFromTemplate(const QString& templatePath,
+                                                              Folder* folder)
+{
+    auto mail = std::dynamic_pointer_cast<MailItem>(createItemFromTemplate(templatePath, folder));
+    if (!mail)
+        throw OutlookError(
+            QStringLiteral("The template \"%1\" holds no e-mail message.").arg(templatePath));
+    return mail;
+}
+
 std::shared_ptr<Item> Application::createItemFromTemplate(const QString& templatePath,
                                                           Folder* folder)
 {

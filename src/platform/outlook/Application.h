@@ -10,6 +10,7 @@ namespace outlook {
 
 class AppointmentItem;
 class Folder;
+class MailItem;
 class PimStore;
 
 // The object model's Application: the PIM store under one root folder, the
@@ -45,6 +46,10 @@ public:
     // naming the file when it is missing, unreadable or none of these.
     std::shared_ptr<Item> createItemFromTemplate(const QString& templatePath,
                                                  Folder* folder = nullptr);
+    // The same for an e-mail template; also throws when the file holds
+    // another kind of item.
+    std::shared_ptr<MailItem> createMailFromTemplate(const QString& templatePath,
+                                                     Folder* folder = nullptr);
 
     // ActiveInspector.CurrentItem: the item of the most recently activated
     // open item window; throws OutlookError when none is open.
