@@ -4,7 +4,9 @@
 // the week's agenda, todoman for the tasks, khard for the contacts. Every
 // program runs with HOME and the XDG folders inside the run's temporary
 // folder, so nothing touches the real home. "warm" runs find the program's
-// cache made by an earlier run; "cold" ones have it removed first.
+// cache made by an earlier run; "cold" ones have it removed first. The
+// program itself starts offscreen over the same store and quits as soon as
+// its window is filled and idle; its largest resident size is reported.
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
 #include "platform/outlook/demo/DemoFill.h"
@@ -60,6 +62,14 @@ struct Data
                      QStringLiteral("Personal Folders/Contacts"));
         WriteSetting(K::App::Main, K::Section::Main, QLatin1String(K::NotesDbFile),
                      home + QStringLiteral("/notes/QN Contact Notes.isd"));
+        WriteSetting(K::App::Main, K::Section::Main, QLatin1String(K::StoreRoot), root);
+        const std::pair<const char*, const char*> folders[] = {{K::TaskFolder, "Tasks"},
+                                                               {K::CalendarFolder, "Calendar"},
+                                                               {K::InboxFolder, "Inbox"},
+                                                               {K::JournalFolder, "Journal"}};
+        for (const auto& [key, name] : folders)
+            WriteSetting(K::App::Main, K::Section::Main, QLatin1String(key),
+                         QStringLiteral("Personal Folders/") + QLatin1String(name));
         QDir().mkpath(home + QStringLiteral("/notes"));
         std::fprintf(stderr, "Writing the demo store into %s (a minute or so)...\n",
                      qPrintable(root));
@@ -68,6 +78,11 @@ struct Data
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString runtime = home + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         const QString config = home + QStringLiteral("/.config");
         writeFile(config + QStringLiteral("/khal/config"),
                   QStringLiteral("[calendars]\n[[demo]]\npath = %1\ntype = calendar\n"
@@ -179,6 +194,39 @@ void BM_ToolContactsRescan(benchmark::State& state)
              false, 10000);
 }
 
+// The program from start to its filled, idle window, through time(1),
+// which prints the program's largest resident size in kilobytes last.
+void BM_ProgramStart(benchmark::State& state)
+{
+    const QString time =
+        QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    if (time.isEmpty()) {
+        state.SkipWithError("/usr/bin/time is not installed");
+        return;
+    }
+    const bool cold = state.range(0) != 0;
+    double rss = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            QDir(data().cache()).removeRecursively();
+            state.ResumeTiming();
+        }
+        QProcess process;
+        process.setProcessEnvironment(data().environment);
+        process.start(time,
+                      {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral(KESTROVA_PROGRAM),
+                       QStringLiteral("--quit-after-start")});
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            state.SkipWithError("the program did not start and quit");
+            return;
+        }
+        const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
+        rss = std::max(rss, lines.last().toDouble() / 1024);
+    }
+    state.counters["max_rss_mb"] = rss;
+}
+
 void BM_KhalList7Days(benchmark::State& state)
 {
     runTimed(state, QStandardPaths::findExecutable(QStringLiteral("khal")),
@@ -214,6 +262,8 @@ BENCHMARK(BM_ToolTasks)->Apply([](auto* b) { timing(b, 1, 1); });
 BENCHMARK(BM_TodomanList)->Apply([](auto* b) { timing(b, 0, 2); });
 BENCHMARK(BM_TodomanList)->Apply([](auto* b) { timing(b, 1, 1); });
 BENCHMARK(BM_ToolContactsRescan)->Apply([](auto* b) { timing(b, 0, 2); });
+BENCHMARK(BM_ProgramStart)->Apply([](auto* b) { timing(b, 0, 3); });
+BENCHMARK(BM_ProgramStart)->Apply([](auto* b) { timing(b, 1, 1); });
 BENCHMARK(BM_KhardList)->Apply([](auto* b) { timing(b, 0, 1); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/AccessibleNames.h"
 #include "core/AppInfo.h"
 #include "core/AppPaths.h"
+#include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/HelpFile.h"
 #include "core/Pictures.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     const bool quitAfterStart = hasArgument(argc, argv, "--quit-after-start");
+    Clock::settleLocalZone();
 
     // Debug messages are for developers; QT_LOGGING_RULES turns them on.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))

@@ -9,24 +9,34 @@ namespace CalendarListing {
 
 PairedList fill(const outlook::Items& items, const QString& dateText, int windowDays)
 {
-    return fill(items, outlook::Items(), dateText, windowDays);
+    return fill(items, {}, dateText, windowDays);
 }
 
-PairedList fill(const outlook::Items& items, const outlook::Items& contacts,
-                const QString& dateText, int windowDays)
+std::optional<std::pair<QDateTime, QDateTime>> window(const QString& dateText, int windowDays)
 {
-    PairedList list;
     const QDate first = PlannerForms::parseDate(dateText);
     if (!first.isValid() || windowDays < 1)
-        return list;
+        return std::nullopt;
     // From the first day's 12:00 AM to 11:59 PM of the last, compared to the
     // minute, is every start on those days. Comparing local dates directly
     // rather than through a Restrict filter text keeps a week of a large
     // calendar fast (the filter converts every start to seconds twice) and
     // does not depend on how the locale writes dates.
-    const QDate last = first.addDays(windowDays - 1);
-    const QDateTime from(first, QTime(0, 0));
-    const QDateTime to(last, QTime(23, 59, 59, 999));
+    return std::make_pair(QDateTime(first, QTime(0, 0)),
+                          QDateTime(first.addDays(windowDays - 1), QTime(23, 59, 59, 999)));
+}
+
+PairedList fill(const outlook::Items& items,
+                const std::vector<outlook::Folder::ContactRow>& contacts, const QString& dateText,
+                int windowDays)
+{
+    PairedList list;
+    const auto days = window(dateText, windowDays);
+    if (!days)
+        return list;
+    const auto& [from, to] = *days;
+    const QDate first = from.date();
+    const QDate last = to.date();
     for (const std::shared_ptr<outlook::Item>& item : items) {
         const auto* event = dynamic_cast<const outlook::AppointmentItem*>(item.get());
         if (!event)

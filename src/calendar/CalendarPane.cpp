@@ -110,10 +110,15 @@ void CalendarPane::FillCalendarList()
         return;
     try {
         // Birthdays and anniversaries of the contacts show as yearly days.
+        // Only what starts on the pane's days, and the series, is made;
+        // both come from the store index while the folders are not read.
         outlook::Folder* contacts = m_session.contactsFolder();
-        m_view->show(CalendarListing::fill(folder->items(),
-                                           contacts ? contacts->items() : outlook::Items(),
-                                           dateText(), calendarWindowDays()));
+        const int days = calendarWindowDays();
+        const auto window = CalendarListing::window(dateText(), days);
+        m_view->show(CalendarListing::fill(
+            window ? folder->itemsStartingBetween(window->first, window->second) : outlook::Items(),
+            contacts ? contacts->contactRows() : std::vector<outlook::Folder::ContactRow>(),
+            dateText(), days));
     } catch (const std::exception& error) {
         qCWarning(lcCalendarPane) << "event list not filled:" << error.what();
     }

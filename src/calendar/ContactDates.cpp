@@ -19,21 +19,23 @@ QDate occurrenceIn(const QDate& date, int year)
 void add(PairedList& list, const outlook::Items& contacts, const QDate& first, const QDate& last,
          int windowDays)
 {
+    add(list, outlook::Folder::contactRowsOf(contacts), first, last, windowDays);
+}
+
+void add(PairedList& list, const std::vector<outlook::Folder::ContactRow>& contacts,
+         const QDate& first, const QDate& last, int windowDays)
+{
     if (!first.isValid() || !last.isValid() || last < first)
         return;
     const QString birthday = QCoreApplication::translate("CalendarListing", "Birthday: %1");
     const QString anniversary = QCoreApplication::translate("CalendarListing", "Anniversary: %1");
-    for (const std::shared_ptr<outlook::Item>& item : contacts) {
-        const auto* contact = dynamic_cast<const outlook::ContactItem*>(item.get());
-        if (!contact)
+    for (const outlook::Folder::ContactRow& contact : contacts) {
+        if (!contact.isContact)
             continue;
-        // The items are those the store keeps read; a contact's dates are
-        // a look through its lines, not a new reading of its file.
-        const QDate dates[] = {contact->birthday(), contact->anniversary()};
+        const QDate dates[] = {contact.birthday, contact.anniversary};
         if (!dates[0].isValid() && !dates[1].isValid())
             continue;
-        const QString name =
-            contact->fullName().isEmpty() ? contact->fileAs() : contact->fullName();
+        const QString name = contact.fullName.isEmpty() ? contact.fileAs : contact.fullName;
         for (int k = 0; k < 2; ++k) {
             for (int year = first.year(); year <= last.year(); ++year) {
                 const QDate day = occurrenceIn(dates[k], year);
@@ -42,7 +44,7 @@ void add(PairedList& list, const outlook::Items& contacts, const QDate& first, c
                 list.add(PlannerForms::eventLine(QDateTime(day, QTime(0, 0)),
                                                  (k == 0 ? birthday : anniversary).arg(name),
                                                  windowDays),
-                         contact->entryId());
+                         contact.entryId);
             }
         }
     }

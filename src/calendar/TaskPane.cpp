@@ -120,7 +120,8 @@ void TaskPane::FillTaskList(int code)
     if (!folder)
         return;
     try {
-        m_view->show(TaskListing::fill(folder->items(), code, Clock::now(), taskWindowDays()));
+        m_view->show(
+            TaskListing::fill(folder->listedItems(), code, Clock::now(), taskWindowDays()));
     } catch (const std::exception& error) {
         // The listing reports nothing; what could not be read stays out.
         qCWarning(lcTaskPane) << "task list not filled:" << error.what();

@@ -138,7 +138,12 @@ int calendarCommand(const QStringList& arguments)
     PairedList list;
     try {
         outlook::Folder* folder = folderFromPath(pim, path);
-        const outlook::Items items = folder->items();
+        // A listing of some days looks only at what starts on them, and at
+        // the series: from the store index, without reading every file.
+        const auto window = CalendarListing::window(date, *days);
+        const outlook::Items items =
+            byContact || !window ? folder->items()
+                                 : folder->itemsStartingBetween(window->first, window->second);
         warnSkipped(*folder);
         list = byContact ? ContactMatch::eventsOf(items, contact)
                          : CalendarListing::fill(items, date, *days);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Clock.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,14 +57,10 @@ bool openExistingNotes(const QString& path, NotesFile& notes);
 // why on standard error (context first), when it is no folder.
 bool readableStoreRoot(QString& root, const QString& context = QString());
 
-// Has the C library read the local zone once for the whole run. Without TZ
-// it looks at /etc/localtime again on every conversion to local time, which
-// over a large calendar costs more than the listing itself;
-// ":/etc/localtime" names the same zone (Qt reads it as no TZ at all).
+// Has the local zone read once for the whole run (see Clock).
 inline void settleLocalZone()
 {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    Clock::settleLocalZone();
 }
 
 // A pane's lines as a JSON array for scripts, in the pane's order: per

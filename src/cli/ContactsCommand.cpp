@@ -123,10 +123,11 @@ int contactsCommand(const QStringList& arguments)
         if (!readableStoreRoot(root, QStringLiteral("contacts: ")))
             return Failure;
         outlook::PimStore pim(root);
+        pim.useIndex();
         try {
             outlook::Folder* folder = folderFromPath(pim, path);
             // A folder that cannot be read leaves the cache as it was.
-            (void)folder->items();
+            cache.build(folder, &OutlookSession::contactKeyOf);
             if (!folder->listable()) {
                 complain(QStringLiteral("contacts: \"%1\": the folder cannot be read; the "
                                         "contacts cache is left as it was")
@@ -134,7 +135,6 @@ int contactsCommand(const QStringList& arguments)
                 return Failure;
             }
             warnSkipped(*folder);
-            cache.build(folder, &OutlookSession::contactKeyOf);
         } catch (const outlook::OutlookError& error) {
             complain(QStringLiteral("contacts: \"%1\": %2").arg(path, error.message()));
             return Failure;

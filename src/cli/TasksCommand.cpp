@@ -115,7 +115,7 @@ int tasksCommand(const QStringList& arguments)
     PairedList list;
     try {
         outlook::Folder* folder = folderFromPath(pim, path);
-        const outlook::Items items = folder->items();
+        const outlook::Items items = folder->listedItems();
         warnSkipped(*folder);
         list = byContact ? ContactMatch::tasksOf(items, contact, Clock::today())
                          : TaskListing::fill(items, code, Clock::now(), *days);

@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "core/AppPaths.h"
+#include "core/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ bool printsPages(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    Clock::settleLocalZone();
     std::unique_ptr<QCoreApplication> application;
     if (printsPages(argc, argv)) {
         // The tool opens no window: no display is needed to print into a file.

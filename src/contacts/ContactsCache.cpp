@@ -214,10 +214,12 @@ void ContactsCache::build(outlook::Folder* folder,
                           const std::function<QString(const QString& entryId)>& contactKeyOf,
                           const std::function<void(const QString& text)>& progress)
 {
-    outlook::Items items;
+    // The rows come from the store index where it is up to date: the cards
+    // themselves are read only where they changed.
+    std::vector<outlook::Folder::ContactRow> rows;
     try {
         if (folder)
-            items = folder->items();
+            rows = folder->contactRows();
     } catch (const std::exception& e) {
         qCWarning(lcContactsCache) << "cannot walk the contacts folder:" << e.what();
     }
@@ -233,12 +235,12 @@ void ContactsCache::build(outlook::Folder* folder,
     std::unique_ptr<RecordFile> file;
     if (openCache(m_path, file, true) != records::Ok || !file->isWritable())
         return;
-    int count = items.count();
+    const int total = int(rows.size());
+    int count = total;
     if (progress)
         progress(startText(count));
 
     int counter = 0;
-    const int total = items.count();
     for (int j = 1; j <= total; ++j) {
         if (++counter > progressStep - 1) {
             count -= progressStep;
@@ -246,28 +248,20 @@ void ContactsCache::build(outlook::Folder* folder,
             if (progress)
                 progress(continuingText(count));
         }
-        try {
-            const auto contact = std::dynamic_pointer_cast<outlook::ContactItem>(items.item(j));
-            if (!contact)
-                continue;
-            const QString fileAs = contact->fileAs();
-            if (fileAs.isEmpty())
-                continue;
-            const QString entryId = contact->entryId();
-            const QString key = contactKeyOf ? contactKeyOf(entryId) : entryId;
-            const QString company = contact->companyName();
-            const QString identity = ContactIdentity{key, company}.toString();
-            if (key.isEmpty() || identity.isEmpty()) {
-                qCWarning(lcContactsCache) << "no identity for the contact" << entryId;
-                continue;
-            }
-            const Answer answer = file->put(numberKey(j), recordOf(fileAs, company, identity));
-            if (answer != records::Ok)
-                qCWarning(lcContactsCache)
-                    << "cannot write the contact" << j << ":" << records::describe(answer);
-        } catch (const std::exception& e) {
-            qCWarning(lcContactsCache) << "skipping item" << j << ":" << e.what();
+        const outlook::Folder::ContactRow& contact = rows[size_t(j - 1)];
+        if (!contact.isContact || contact.fileAs.isEmpty())
+            continue;
+        const QString key = contactKeyOf ? contactKeyOf(contact.entryId) : contact.entryId;
+        const QString identity = ContactIdentity{key, contact.company}.toString();
+        if (key.isEmpty() || identity.isEmpty()) {
+            qCWarning(lcContactsCache) << "no identity for the contact" << contact.entryId;
+            continue;
         }
+        const Answer answer =
+            file->put(numberKey(j), recordOf(contact.fileAs, contact.company, identity));
+        if (answer != records::Ok)
+            qCWarning(lcContactsCache)
+                << "cannot write the contact" << j << ":" << records::describe(answer);
     }
     file->close();
 }

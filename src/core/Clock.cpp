@@ -1,5 +1,8 @@
 #include "core/Clock.h"
 
+#include <QFile>
+#include <QTimeZone>
+
 namespace {
 QDateTime& frozen()
 {
@@ -22,4 +25,19 @@ void Clock::setNow(const QDateTime& moment)
 void Clock::reset()
 {
     frozen() = QDateTime();
+}
+
+void Clock::settleLocalZone()
+{
+    const QByteArray set = qgetenv("TZ");
+    if (!set.isEmpty() && set != ":/etc/localtime")
+        return;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    // Only a name the C library finds as a zone file too; else it is told
+    // to read /etc/localtime once, which Qt takes as no TZ at all.
+    if (!id.isEmpty() && !id.contains("..") &&
+        QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(id)))
+        qputenv("TZ", id);
+    else
+        qputenv("TZ", ":/etc/localtime");
 }

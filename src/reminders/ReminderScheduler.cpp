@@ -147,7 +147,8 @@ QList<Reminder> ReminderScheduler::collect(const QDateTime& after, const QDateTi
         if (!folder)
             continue;
         try {
-            for (const std::shared_ptr<outlook::Item>& item : folder->items())
+            // Only items with an alarm can remind; the store index knows them.
+            for (const std::shared_ptr<outlook::Item>& item : folder->itemsWithAlarms())
                 collectItem(item, folder, after, upTo, found);
         } catch (const outlook::OutlookError& e) {
             qCWarning(lcReminders) << "Reminders skip" << folder->path() << ":" << e.message();

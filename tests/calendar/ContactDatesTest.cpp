@@ -70,7 +70,8 @@ private slots:
         }
         store.addEvent(QStringLiteral("Dentist"), QDateTime(QDate(2026, 5, 6), QTime(9, 0)));
         const PairedList list = CalendarListing::fill(
-            store.events(), store.folder(QStringLiteral("Contacts"))->items(), dateText, days);
+            store.events(), store.folder(QStringLiteral("Contacts"))->contactRows(), dateText,
+            days);
         QCOMPARE(list.lines(), lines);
 
         // Each line opens its contact.

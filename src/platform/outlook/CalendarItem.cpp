@@ -271,8 +271,7 @@ std::shared_ptr<CalendarItem> CalendarItem::fromData(Folder* folder, const QByte
     return item;
 }
 
-std::shared_ptr<CalendarItem> CalendarItem::fromSummary(Folder* folder,
-                                                        const CalendarSummary& known)
+std::shared_ptr<CalendarItem> CalendarItem::fromSummary(Folder* folder, const ItemSummary& known)
 {
     const auto kind = ItemKind(known.kind);
     std::shared_ptr<CalendarItem> item;
@@ -302,19 +301,23 @@ std::shared_ptr<CalendarItem> CalendarItem::fromSummary(Folder* folder,
     item->m_status = known.status;
     item->m_ownStatus = known.ownStatus;
     item->m_indexedRecurs = known.recurs;
+    item->m_indexedRecurrence = known.recurrence;
+    item->m_indexedStarts = known.occurrences;
+    item->m_indexedStartsFrom = known.occurrencesFrom;
+    item->m_indexedStartsTo = known.occurrencesTo;
     item->m_startIsDate = known.startIsDate;
     item->m_hasDueLine = known.hasDueLine;
     item->m_dueIsDate = known.dueIsDate;
     return item;
 }
 
-CalendarSummary CalendarItem::summary() const
+ItemSummary CalendarItem::summary() const
 {
     ensureLoaded();
     const auto ms = [](const QDateTime& at) {
         return at.isValid() ? std::optional<qint64>(at.toMSecsSinceEpoch()) : std::nullopt;
     };
-    CalendarSummary known;
+    ItemSummary known;
     known.kind = int(kind());
     known.uid = uid();
     known.position = position();
@@ -347,6 +350,28 @@ CalendarSummary CalendarItem::summary() const
             exceptions << line.value;
     }
     known.exceptions = exceptions.join(QLatin1Char(','));
+    known.hasAlarm = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const VCardLine& line) {
+        return isComponent(line, "BEGIN") &&
+               line.value.trimmed().compare(QLatin1String("VALARM"), Qt::CaseInsensitive) == 0;
+    });
+    if (known.recurs) {
+        known.recurrence = serializeLines(linesToRead());
+        // The years around now that listings look at, a few thousand starts at most.
+        const QDateTime now = Clock::now();
+        const QDateTime from = now.addYears(-2);
+        QDateTime to = now.addYears(3);
+        QList<QDateTime> starts = occurrences(from, to);
+        constexpr int most = 2000;
+        if (starts.size() > most) {
+            starts.erase(starts.begin() + most, starts.end());
+            to = starts.last().addMSecs(-1);
+            starts.removeLast();
+        }
+        known.occurrencesFrom = from.toMSecsSinceEpoch();
+        known.occurrencesTo = to.toMSecsSinceEpoch();
+        for (const QDateTime& start : starts)
+            known.occurrences.push_back(start.toMSecsSinceEpoch());
+    }
     return known;
 }
 
@@ -701,30 +726,48 @@ QList<QDateTime> CalendarItem::occurrences(const QDateTime& from, const QDateTim
             starts.append(m_start);
         return starts;
     }
-    ensureLoaded();
-    if (!m_incidence || !m_calendar)
+    // A series listed from the index is answered from the starts it worked
+    // out, inside the years they cover; else from the text it keeps of the
+    // series. Its file is read only when the item itself is wanted.
+    if (!m_loaded && from.toMSecsSinceEpoch() >= m_indexedStartsFrom &&
+        to.toMSecsSinceEpoch() <= m_indexedStartsTo) {
+        const auto first = std::lower_bound(m_indexedStarts.begin(), m_indexedStarts.end(),
+                                            from.toMSecsSinceEpoch());
+        for (auto at = first; at != m_indexedStarts.end() && *at <= to.toMSecsSinceEpoch(); ++at)
+            starts.append(QDateTime::fromMSecsSinceEpoch(*at));
         return starts;
-    if (!m_incidence->recurs()) {
+    }
+    auto [calendar, incidence] = !m_loaded && !m_indexedRecurrence.isEmpty()
+                                     ? parse(m_indexedRecurrence)
+                                     : std::make_pair(m_calendar, m_incidence);
+    if (!calendar && !m_loaded) {
+        ensureLoaded();
+        calendar = m_calendar;
+        incidence = m_incidence;
+    }
+    if (!incidence || !calendar)
+        return starts;
+    if (!incidence->recurs()) {
         if (m_start.isValid() && m_start >= from && m_start <= to)
             starts.append(m_start);
         return starts;
     }
-    const auto local = [](const KCalendarCore::Incidence::Ptr& incidence, const QDateTime& at) {
-        return incidence->allDay() ? QDateTime(at.date(), QTime(0, 0)) : at.toLocalTime();
+    const auto local = [](const KCalendarCore::Incidence::Ptr& occurrence, const QDateTime& at) {
+        return occurrence->allDay() ? QDateTime(at.date(), QTime(0, 0)) : at.toLocalTime();
     };
     // The iterator finds the occurrences the rule puts into the range (and
     // those that began before from and still last into it, which a list by
     // start leaves out); an override takes its occurrence's place wherever
     // it moved it, in the range or out of it.
-    for (KCalendarCore::OccurrenceIterator it(*m_calendar, m_incidence, from, to); it.hasNext();) {
+    for (KCalendarCore::OccurrenceIterator it(*calendar, incidence, from, to); it.hasNext();) {
         it.next();
-        if (it.incidence() != m_incidence)
+        if (it.incidence() != incidence)
             continue;
-        const QDateTime start = local(m_incidence, it.occurrenceStartDate());
+        const QDateTime start = local(incidence, it.occurrenceStartDate());
         if (start >= from && start <= to)
             starts.append(start);
     }
-    for (const KCalendarCore::Incidence::Ptr& moved : m_calendar->instances(m_incidence)) {
+    for (const KCalendarCore::Incidence::Ptr& moved : calendar->instances(incidence)) {
         if (moved->status() == KCalendarCore::Incidence::StatusCanceled)
             continue;
         const QDateTime start = local(moved, moved->dtStart());
@@ -797,19 +840,14 @@ QList<VCardLine> CalendarItem::linesToRead() const
     return lines;
 }
 
-bool CalendarItem::reload()
+std::pair<QSharedPointer<KCalendarCore::Calendar>, QSharedPointer<KCalendarCore::Incidence>>
+CalendarItem::parse(const QByteArray& text) const
 {
     auto calendar = KCalendarCore::MemoryCalendar::Ptr::create(QTimeZone::systemTimeZone());
     KCalendarCore::ICalFormat format;
     const KCalendarCore::Incidence::List incidences =
-        format.fromString(calendar, QString::fromUtf8(serializeLines(linesToRead())))
-            ? calendar->incidences()
-            : KCalendarCore::Incidence::List();
-    const int start = find(QStringLiteral("STATUS"));
-    m_status =
-        start >= 0 ? VCard::unescape(m_lines.at(start).value).trimmed().toUpper() : QString();
-    const int own = find(QStringLiteral("X-KESTROVA-STATUS"));
-    m_ownStatus = own >= 0 ? VCard::unescape(m_lines.at(own).value).trimmed().toUpper() : QString();
+        format.fromString(calendar, QString::fromUtf8(text)) ? calendar->incidences()
+                                                             : KCalendarCore::Incidence::List();
     // The file may hold other components besides the item's own; take the
     // one of its kind and UID (an item without a UID has the first of its
     // kind), and of those the master rather than an exception.
@@ -824,6 +862,17 @@ bool CalendarItem::reload()
         if (!incidence || (incidence->hasRecurrenceId() && !candidate->hasRecurrenceId()))
             incidence = candidate;
     }
+    return {calendar, incidence};
+}
+
+bool CalendarItem::reload()
+{
+    const auto [calendar, incidence] = parse(serializeLines(linesToRead()));
+    const int start = find(QStringLiteral("STATUS"));
+    m_status =
+        start >= 0 ? VCard::unescape(m_lines.at(start).value).trimmed().toUpper() : QString();
+    const int own = find(QStringLiteral("X-KESTROVA-STATUS"));
+    m_ownStatus = own >= 0 ? VCard::unescape(m_lines.at(own).value).trimmed().toUpper() : QString();
     if (!incidence)
         return false;
     m_calendar = calendar;

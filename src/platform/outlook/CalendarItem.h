@@ -17,7 +17,7 @@ class Incidence;
 
 namespace outlook {
 
-struct CalendarSummary;
+struct ItemSummary;
 
 // An item kept as a VTODO, VEVENT or VJOURNAL of an iCalendar file (with the
 // moved occurrences that share its UID); a file holding several items gives
@@ -34,9 +34,9 @@ public:
     // An item known from the store index: it answers the indexed values at
     // once and reads its file only when asked for anything else (its body,
     // its lines for a save, the occurrences of a series).
-    static std::shared_ptr<CalendarItem> fromSummary(Folder* folder, const CalendarSummary& known);
+    static std::shared_ptr<CalendarItem> fromSummary(Folder* folder, const ItemSummary& known);
     // What the store index keeps of the item.
-    CalendarSummary summary() const;
+    ItemSummary summary() const;
 
     QString subject() const override { return m_summary; }
     void setSubject(const QString& subject) override;
@@ -153,6 +153,12 @@ protected:
     // flags stand in for what would otherwise be read from its lines.
     bool m_loaded = true;
     bool m_indexedRecurs = false;
+    // A repeating item's calendar text as the index keeps it: enough to work
+    // out its occurrences without reading the file.
+    QByteArray m_indexedRecurrence;
+    // Its occurrence starts between two moments, as the index worked them out.
+    std::vector<qint64> m_indexedStarts;
+    qint64 m_indexedStartsFrom = 0, m_indexedStartsTo = -1;
     bool m_startIsDate = false;
     bool m_hasDueLine = false;
     bool m_dueIsDate = false;
@@ -169,6 +175,11 @@ private:
     QByteArray serializeLines(const QList<VCardLine>& lines) const;
     // The lines KCalendarCore reads the item's values from.
     QList<VCardLine> linesToRead() const;
+    // The calendar KCalendarCore reads from text, and in it the item's own
+    // component (of its kind and UID, the series rather than a moved
+    // occurrence); no component when there is none.
+    std::pair<QSharedPointer<KCalendarCore::Calendar>, QSharedPointer<KCalendarCore::Incidence>>
+    parse(const QByteArray& text) const;
     QList<VCardLine> m_lines;
     int m_begin = -1; // index of the component's BEGIN line
     // Kept from the last reload for occurrences: the calendar holds the

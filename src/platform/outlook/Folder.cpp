@@ -1,7 +1,9 @@
 #include "platform/outlook/Folder.h"
 
+#include "platform/outlook/AppointmentItem.h"
 #include "platform/outlook/CalendarItem.h"
 #include "platform/outlook/ContactItem.h"
+#include "platform/outlook/FolderFiles.h"
 #include "platform/outlook/ItemFile.h"
 #include "platform/outlook/ItemFilter.h"
 #include "platform/outlook/MailItem.h"
@@ -25,27 +27,13 @@
 
 namespace outlook {
 
-namespace {
+namespace folderfiles {
 
 QString hexHash(const QString& text, QCryptographicHash::Algorithm algorithm, int length)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), algorithm).toHex().toUpper().left(length));
 }
-
-// A file's modification time and size straight from stat(). QFileInfo would
-// turn every time into a local QDateTime, which costs more than the stat
-// itself, and a folder is checked file by file on every walk.
-struct FileStamp
-{
-    qint64 modified = -1; // nanoseconds
-    qint64 size = -1;
-    bool regular = false;
-    // The status change time moves on every write, even one that puts the
-    // modification time back; with the inode it tells a replaced file too.
-    qint64 changed = -1;
-    qint64 inode = -1;
-};
 
 FileStamp stampAt(int dirFd, const char* name)
 {
@@ -107,10 +95,23 @@ bool sameStamp(const IndexedFile& known, const FileStamp& now)
            known.changed == now.changed && known.inode == now.inode;
 }
 
-// Calendar files are the ones the store index keeps.
+// Calendar and card files are the ones the store index keeps.
 bool indexable(const QString& name)
 {
-    return !holdsOneItem(name) && fileFormOf(name) == FileForm::Calendar;
+    return !holdsOneItem(name);
+}
+
+// Of those, calendar items can be made from what it keeps; cards are read
+// from their files when their items are wanted.
+bool summarized(const QString& name)
+{
+    return indexable(name) && fileFormOf(name) == FileForm::Calendar;
+}
+
+bool listedSuffix(const QString& suffix)
+{
+    return suffix == QLatin1String("vcf") || suffix == QLatin1String("ics") ||
+           suffix == QLatin1String("eml");
 }
 
 QByteArray contentHash(const QByteArray& data)
@@ -118,6 +119,22 @@ QByteArray contentHash(const QByteArray& data)
     return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
 }
 
+bool isMaildir(const QString& path)
+{
+    const QDir dir(path);
+    return dir.exists(QStringLiteral("cur")) && dir.exists(QStringLiteral("new"));
+}
+
+QString uidKeyOf(const QString& uid)
+{
+    return hexHash(QLatin1String("uid\n") + uid, QCryptographicHash::Sha1, 40);
+}
+
+} // namespace folderfiles
+
+using namespace folderfiles;
+
+namespace {
 OutlookError changedElsewhere(const QString& path, bool gone)
 {
     return OutlookError(
@@ -126,12 +143,6 @@ OutlookError changedElsewhere(const QString& path, bool gone)
              : QStringLiteral("Another program changed the item in \"%1\" since it was read.")
                    .arg(path),
         OutlookError::Reason::ChangedElsewhere);
-}
-
-bool isMaildir(const QString& path)
-{
-    const QDir dir(path);
-    return dir.exists(QStringLiteral("cur")) && dir.exists(QStringLiteral("new"));
 }
 
 } // namespace
@@ -309,8 +320,14 @@ void Folder::refresh()
     StoreIndex* index = m_pim->index();
     const QString folderKey = index ? QDir(m_pim->rootPath()).relativeFilePath(m_path) : QString();
     QHash<QString, IndexedFile> known;
-    if (index && m_entries.isEmpty())
+    // The index's record of the folder is whole when it was read whole at the
+    // first reading and has not been set aside since.
+    const bool firstReading = m_entries.isEmpty();
+    if (index && firstReading) {
         known = index->folder(folderKey);
+        m_indexGeneration = index->generation();
+    }
+    bool whole = index && index->generation() == m_indexGeneration;
     std::vector<IndexedFile> toIndex;
     QStringList toForget;
     QStringList seen;
@@ -318,12 +335,9 @@ void Folder::refresh()
     bool readable = true;
     // Items are the known files of the folder, and any file of a Maildir's cur/ and new/.
     QList<QPair<QString, FileStamp>> files;
-    for (const auto& [name, stamp] : listFiles(m_path, readable)) {
-        const QString suffix = suffixOf(name);
-        if (suffix == QLatin1String("vcf") || suffix == QLatin1String("ics") ||
-            suffix == QLatin1String("eml"))
+    for (const auto& [name, stamp] : listFiles(m_path, readable))
+        if (listedSuffix(suffixOf(name)))
             files.append({name, stamp});
-    }
     if (!readable)
         qCWarning(lcOutlook) << "Cannot read folder" << m_path;
     m_listable = readable;
@@ -339,12 +353,14 @@ void Folder::refresh()
     }
     for (const auto& [name, stamp] : std::as_const(files)) {
         seen.append(name);
+        whole = whole && indexable(name);
         auto it = m_entries.find(name);
         if (it != m_entries.end() &&
             it->matches(stamp.modified, stamp.size, stamp.changed, stamp.inode))
             continue;
         const auto indexed = known.constFind(name);
-        if (indexed != known.cend() && indexable(name) && sameStamp(*indexed, stamp)) {
+        const bool recorded = indexed != known.cend() && sameStamp(*indexed, stamp);
+        if (recorded && summarized(name)) {
             m_entries.insert(name, {stamp.modified, stamp.size, fromIndex(name, *indexed),
                                     indexed->problem, stamp.changed, stamp.inode});
             changed = true;
@@ -355,6 +371,7 @@ void Folder::refresh()
         if (!file.open(QIODevice::ReadOnly)) {
             if (index && indexable(name))
                 toForget.append(name);
+            whole = false;
             if (!file.exists()) {
                 seen.removeLast(); // gone between listing and reading
                 m_entries.remove(name);
@@ -374,19 +391,28 @@ void Folder::refresh()
         m_pim->countRead();
         QString problem;
         std::vector<std::shared_ptr<Item>> items;
-        if (index && indexable(name)) {
-            IndexedFile now{
-                name, stamp.size, stamp.modified, stamp.changed, stamp.inode, contentHash(data),
-                {},   {}};
+        if (recorded) {
+            // A card file the index knows as it is: its items are made from
+            // the file, and the index has nothing to learn.
+            items = readItems(name, data, filePath, problem);
+        } else if (index && indexable(name)) {
+            IndexedFile now;
+            now.name = name;
+            now.size = stamp.size;
+            now.modified = stamp.modified;
+            now.changed = stamp.changed;
+            now.inode = stamp.inode;
+            now.hash = contentHash(data);
             // Touched or copied back as it was: the bytes tell it needs no parsing.
-            if (indexed != known.cend() && indexed->hash == now.hash) {
+            now.sameItems = indexed != known.cend() && indexed->hash == now.hash;
+            if (now.sameItems && summarized(name)) {
                 items = fromIndex(name, *indexed);
                 problem = indexed->problem;
-                now.items = indexed->items;
             } else {
                 items = readItems(name, data, filePath, problem);
-                for (const auto& item : items)
-                    now.items.push_back(static_cast<const CalendarItem&>(*item).summary());
+                if (!now.sameItems)
+                    for (const auto& item : items)
+                        now.items.push_back(summaryOf(*item));
             }
             now.problem = problem;
             toIndex.push_back(std::move(now));
@@ -434,7 +460,8 @@ void Folder::refresh()
         if (!present.contains(it.key()))
             toForget.append(it.key());
     if (index)
-        index->update(folderKey, toIndex, toForget);
+        index->update(folderKey, toIndex, toForget,
+                      whole && readable && !m_scannedMaildir ? m_itemsScanned : -1);
     std::sort(seen.begin(), seen.end());
     if (changed || m_order != seen) {
         m_order = seen;
@@ -500,7 +527,7 @@ std::vector<std::shared_ptr<Item>> Folder::fromIndex(const QString& name, const 
 {
     std::vector<std::shared_ptr<Item>> items;
     items.reserve(known.items.size());
-    for (const CalendarSummary& summary : known.items) {
+    for (const ItemSummary& summary : known.items) {
         std::shared_ptr<Item> item = CalendarItem::fromSummary(this, summary);
         if (!item)
             continue;
@@ -514,6 +541,8 @@ std::vector<std::shared_ptr<Item>> Folder::fromIndex(const QString& name, const 
 
 QList<Folder::SkippedFile> Folder::skippedFiles() const
 {
+    if (m_entries.isEmpty())
+        return m_indexedSkipped;
     QList<SkippedFile> skipped;
     for (const QString& name : m_order)
         if (const auto entry = m_entries.constFind(name);
@@ -556,8 +585,7 @@ void Folder::assignKeys()
         for (const auto& item : m_entries.value(name).items) {
             const bool holds = !item->m_uid.isEmpty() && holders.value(item->m_uid) == item.get();
             if (holds && item->m_uidKey.isEmpty())
-                item->m_uidKey =
-                    hexHash(QLatin1String("uid\n") + item->m_uid, QCryptographicHash::Sha1, 40);
+                item->m_uidKey = uidKeyOf(item->m_uid);
             if (holds)
                 m_uidHolders.insert(item->m_uid, item);
             item->m_itemKey = holds ? item->m_uidKey : fileKey(name, item->m_position);

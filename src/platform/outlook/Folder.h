@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace outlook {
@@ -15,6 +17,8 @@ namespace outlook {
 class ContactItem;
 class PimStore;
 struct IndexedFile;
+struct IndexedRow;
+struct ItemSummary;
 
 // A snapshot of a folder's items in a stable order (by file name); item(i) counts from 1.
 class Items
@@ -59,6 +63,32 @@ public:
     Folder* findFolder(const QString& name); // nullptr when absent
 
     Items items();
+    // The calendar items whose start lies in [from, to], and every repeating
+    // one: what a listing of those days looks at. Before the folder's items
+    // are read, it is answered from the store index, reading only the files
+    // that changed since it was last brought up to date.
+    Items itemsStartingBetween(const QDateTime& from, const QDateTime& to);
+    // What items() gives, for a listing that reads what the index keeps:
+    // answered from it the same way before the folder's items are read.
+    Items listedItems();
+    // A contact as the contacts cache records it. Every item of the folder
+    // has a row, in the order of items(); those that are not contacts have
+    // isContact false.
+    struct ContactRow
+    {
+        bool isContact = false;
+        QString entryId, fileAs, company, fullName;
+        QDate birthday, anniversary;
+    };
+    // The rows of the folder's items, from the store index when the folder's
+    // items were not read (only changed files are), else from the items.
+    std::vector<ContactRow> contactRows();
+    // The rows of items already made.
+    static std::vector<ContactRow> contactRowsOf(const Items& items);
+    // The calendar items that have an alarm (or may have: the index notes
+    // any alarm the item or a moved occurrence of it has), answered as
+    // itemsStartingBetween() is; else the folder's items.
+    Items itemsWithAlarms();
     // The item whose EntryID ends in itemKey, or nullptr.
     std::shared_ptr<Item> findItem(const QString& itemKey);
 
@@ -107,6 +137,28 @@ private:
     std::vector<std::shared_ptr<Item>> readItems(const QString& name, const QByteArray& data,
                                                  const QString& filePath, QString& problem);
     std::vector<std::shared_ptr<Item>> fromIndex(const QString& name, const IndexedFile& known);
+    // The folder's path inside its store, as the store index names it.
+    QString indexKey() const;
+    // Brings the store index up to date with the folder, reading only the
+    // files whose stamps moved, and making no items of the others. False
+    // when the folder cannot be answered from the index: there is none, the
+    // folder or one of its changed files cannot be read, or the folder holds
+    // files the index does not keep.
+    bool updateIndex(const QString& folderKey);
+    // Items made from rows of the index, with the keys assignKeys() would
+    // give them on a first reading. They are not the folder's own (a later
+    // items() makes its own), but read, open and save as those do.
+    std::vector<std::shared_ptr<Item>> fromRows(const QString& folderKey,
+                                                std::vector<IndexedRow> rows);
+    // What the store index keeps of an item.
+    static ItemSummary summaryOf(const Item& item);
+    // Items made from the index (those whose start lies between the two
+    // moments, and the repeating ones; else all), or nothing when the folder
+    // was read already or cannot be answered from the index.
+    std::optional<Items> itemsFromIndex(const std::optional<std::pair<qint64, qint64>>& starts,
+                                        bool alarmsOnly = false);
+    // Keeps what the index says could not be read, for skippedFiles().
+    void noteIndexedProblems(const QString& folderKey);
     void store(Item& item, bool overwrite);
     std::shared_ptr<Item> storeCopy(Item& item);
     void remove(Item& item);
@@ -127,6 +179,9 @@ private:
     qint64 m_itemsScanned = -1; // the folder's modification time when its files were last listed
     bool m_scannedMaildir = false;
     bool m_listable = true;
+    int m_indexGeneration = -1; // of the store index when it was read at the first reading
+    // What the index said could not be read, when the last answer came from it.
+    QList<SkippedFile> m_indexedSkipped;
     // The file names of m_order as the file system spells them, for the
     // quick check that nothing changed.
     std::vector<QByteArray> m_encodedOrder;

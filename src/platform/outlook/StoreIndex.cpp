@@ -7,9 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace outlook {
 
@@ -29,12 +36,16 @@ enum Flags
     StartIsDate = 2,
     HasDueLine = 4,
     DueIsDate = 8,
-    HasDue = 16
+    HasDue = 16,
+    HasAlarm = 32
 };
 
 const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID",
-    "CREATE TABLE IF NOT EXISTS folders(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE)",
+    // stamp: the folder's modification time when the record of its files
+    // was whole; -1 when it is not.
+    "CREATE TABLE IF NOT EXISTS folders(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
+    "stamp INTEGER NOT NULL DEFAULT -1)",
     "CREATE TABLE IF NOT EXISTS files(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL, "
     "name TEXT NOT NULL, size INTEGER, mtime INTEGER, ctime INTEGER, inode INTEGER, hash BLOB, "
     "problem TEXT, UNIQUE(folder, name))",
@@ -42,9 +53,26 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS items(folder INTEGER NOT NULL, file INTEGER NOT NULL, "
     "position INTEGER NOT NULL, kind INTEGER, uid TEXT, digest BLOB, subject TEXT, "
     "start INTEGER, finish INTEGER, due INTEGER, priority INTEGER, status TEXT, "
-    "own_status TEXT, flags INTEGER, rule TEXT, exceptions TEXT, "
+    "own_status TEXT, flags INTEGER, rule TEXT, exceptions TEXT, recurrence BLOB, "
+    "occurrences BLOB, occurrences_from INTEGER, occurrences_to INTEGER, "
+    "file_as TEXT, company TEXT, full_name TEXT, birthday INTEGER, anniversary INTEGER, "
     "PRIMARY KEY(folder, file, position)) WITHOUT ROWID",
+    // A folder's stamps are read in one sweep of this index, without the rows.
+    "CREATE INDEX IF NOT EXISTS files_stamps ON files(folder, name, size, mtime, ctime, inode)",
+    "CREATE INDEX IF NOT EXISTS items_by_start ON items(folder, start)",
+    "CREATE INDEX IF NOT EXISTS items_by_uid ON items(folder, uid)",
+    "CREATE INDEX IF NOT EXISTS items_in_series ON items(folder) WHERE flags & 1",
+    // The UIDs more than one item of a folder carries: a sync tool's copies.
+    "CREATE TABLE IF NOT EXISTS shared_uids(folder INTEGER NOT NULL, uid TEXT NOT NULL, "
+    "PRIMARY KEY(folder, uid)) WITHOUT ROWID",
 };
+
+// The columns of an item, in the order summaryAt() reads them.
+#define ITEM_COLUMNS                                                                               \
+    "i.position, i.kind, i.uid, i.digest, i.subject, i.start, i.finish, i.due, i.priority, "       \
+    "i.status, i.own_status, i.flags, i.rule, i.exceptions, i.recurrence, i.occurrences, "         \
+    "i.occurrences_from, i.occurrences_to, i.file_as, i.company, i.full_name, i.birthday, "        \
+    "i.anniversary"
 
 // One prepared statement, finalized however the scope is left.
 class Statement
@@ -107,6 +135,45 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+ItemSummary summaryAt(const Statement& query, int at)
+{
+    ItemSummary item;
+    item.position = int(query.integer(at));
+    item.kind = int(query.integer(at + 1));
+    item.uid = query.text(at + 2);
+    item.digest = query.blob(at + 3);
+    item.subject = query.text(at + 4);
+    item.start = query.optional(at + 5);
+    item.end = query.optional(at + 6);
+    item.due = query.optional(at + 7);
+    item.priority = int(query.integer(at + 8));
+    item.status = query.text(at + 9);
+    item.ownStatus = query.text(at + 10);
+    const qint64 flags = query.integer(at + 11);
+    item.recurs = flags & Recurs;
+    item.startIsDate = flags & StartIsDate;
+    item.hasDueLine = flags & HasDueLine;
+    item.dueIsDate = flags & DueIsDate;
+    item.hasDue = flags & HasDue;
+    item.hasAlarm = flags & HasAlarm;
+    item.rule = query.text(at + 12);
+    item.exceptions = query.text(at + 13);
+    item.recurrence = query.blob(at + 14);
+    const QByteArray starts = query.blob(at + 15);
+    item.occurrences.resize(size_t(starts.size()) / sizeof(qint64));
+    if (!item.occurrences.empty())
+        std::memcpy(item.occurrences.data(), starts.constData(),
+                    item.occurrences.size() * sizeof(qint64));
+    item.occurrencesFrom = query.integer(at + 16);
+    item.occurrencesTo = query.isNull(at + 17) ? -1 : query.integer(at + 17);
+    item.fileAs = query.text(at + 18);
+    item.company = query.text(at + 19);
+    item.fullName = query.text(at + 20);
+    item.birthday = query.optional(at + 21);
+    item.anniversary = query.optional(at + 22);
+    return item;
+}
+
 bool exec(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -131,6 +198,15 @@ bool damaged(int rc)
 QString zoneKey()
 {
     return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+// Tells the make-up of the tables: an index with other tables is rebuilt.
+QString schemaKey()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* sql : schema)
+        hash.addData(sql, int(qstrlen(sql)));
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace
@@ -210,17 +286,31 @@ bool StoreIndex::prepareSchema()
     exec(m_db, "PRAGMA mmap_size = 268435456");
     // An index already set up for this zone is only read: a listing that
     // changes nothing writes nothing (and waits for no disk).
+    const auto metaValue = [&](const char* key) {
+        Statement query(m_db, "SELECT value FROM meta WHERE key = ?1");
+        query.bind(1, QString::fromLatin1(key));
+        return query.ok() && query.step() == SQLITE_ROW ? std::optional<QString>(query.text(0))
+                                                        : std::nullopt;
+    };
+    // Tables of another make-up under the same version (an index a build of
+    // the program in between wrote) are not trusted either.
+    const std::optional<qint64> tables = pragmaValue(m_db, "SELECT count(*) FROM sqlite_master");
+    if (!tables || (*tables > 0 && metaValue("schema") != schemaKey()))
+        return false;
     if (pragmaValue(m_db, "PRAGMA user_version") == formatVersion &&
-        pragmaValue(m_db, "PRAGMA application_id") == applicationId) {
-        Statement zone(m_db, "SELECT value FROM meta WHERE key = 'zone'");
-        if (zone.ok() && zone.step() == SQLITE_ROW && zone.text(0) == zoneKey())
-            return true;
-    }
+        pragmaValue(m_db, "PRAGMA application_id") == applicationId &&
+        metaValue("zone") == zoneKey())
+        return true;
     if (!exec(m_db, "BEGIN IMMEDIATE"))
         return false;
     bool ok = true;
     for (const char* sql : schema)
         ok = ok && exec(m_db, sql);
+    if (ok) {
+        Statement set(m_db, "INSERT OR REPLACE INTO meta(key, value) VALUES('schema', ?1)");
+        set.bind(1, schemaKey());
+        ok = set.ok() && set.step() == SQLITE_DONE;
+    }
     ok = ok && exec(m_db, QByteArray("PRAGMA application_id = " + QByteArray::number(applicationId))
                               .constData());
     ok = ok &&
@@ -249,11 +339,22 @@ void StoreIndex::setAside(const char* why)
 {
     qCWarning(lcOutlook) << "Store index" << m_path << why << "- building it anew";
     close();
+    ++m_generation;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(m_path + QLatin1String(suffix));
 }
 
-QHash<QString, IndexedFile> StoreIndex::folder(const QString& folderKey)
+void StoreIndex::readFailed(int rc)
+{
+    // Half an answer is no answer: the files are read instead.
+    qCWarning(lcOutlook) << "Store index: cannot read" << m_path << sqlite3_errmsg(m_db);
+    if (damaged(rc)) {
+        setAside("is damaged");
+        open();
+    }
+}
+
+QHash<QString, IndexedFile> StoreIndex::folder(const QString& folderKey, bool withItems)
 {
     QHash<QString, IndexedFile> files;
     if (!m_db)
@@ -261,17 +362,10 @@ QHash<QString, IndexedFile> StoreIndex::folder(const QString& folderKey)
     Statement fileQuery(m_db, "SELECT f.id, f.name, f.size, f.mtime, f.ctime, f.inode, f.hash, "
                               "f.problem, d.id FROM folders d JOIN files f ON f.folder = d.id "
                               "WHERE d.path = ?1");
-    Statement itemQuery(m_db, "SELECT file, position, kind, uid, digest, subject, start, finish, "
-                              "due, priority, status, own_status, flags, rule, exceptions "
-                              "FROM items WHERE folder = ?1");
+    Statement itemQuery(m_db, "SELECT i.file, " ITEM_COLUMNS " FROM items i WHERE folder = ?1");
     const auto broken = [&](int rc) {
-        // Half an answer is no answer: the files are read instead.
-        qCWarning(lcOutlook) << "Store index: cannot read" << m_path << sqlite3_errmsg(m_db);
         files.clear();
-        if (damaged(rc)) {
-            setAside("is damaged");
-            open();
-        }
+        readFailed(rc);
         return files;
     };
     if (!fileQuery.ok() || !itemQuery.ok())
@@ -294,45 +388,190 @@ QHash<QString, IndexedFile> StoreIndex::folder(const QString& folderKey)
     }
     if (rc != SQLITE_DONE)
         return broken(rc);
-    if (folderId < 0)
+    if (folderId < 0 || !withItems)
         return files;
     itemQuery.bind(1, folderId);
-    while ((rc = itemQuery.step()) == SQLITE_ROW) {
-        IndexedFile* file = byId.value(itemQuery.integer(0));
-        if (!file)
-            continue;
-        CalendarSummary item;
-        item.position = int(itemQuery.integer(1));
-        item.kind = int(itemQuery.integer(2));
-        item.uid = itemQuery.text(3);
-        item.digest = itemQuery.blob(4);
-        item.subject = itemQuery.text(5);
-        item.start = itemQuery.optional(6);
-        item.end = itemQuery.optional(7);
-        item.due = itemQuery.optional(8);
-        item.priority = int(itemQuery.integer(9));
-        item.status = itemQuery.text(10);
-        item.ownStatus = itemQuery.text(11);
-        const qint64 flags = itemQuery.integer(12);
-        item.recurs = flags & Recurs;
-        item.startIsDate = flags & StartIsDate;
-        item.hasDueLine = flags & HasDueLine;
-        item.dueIsDate = flags & DueIsDate;
-        item.hasDue = flags & HasDue;
-        item.rule = itemQuery.text(13);
-        item.exceptions = itemQuery.text(14);
-        file->items.push_back(std::move(item));
-    }
+    while ((rc = itemQuery.step()) == SQLITE_ROW)
+        if (IndexedFile* file = byId.value(itemQuery.integer(0)))
+            file->items.push_back(summaryAt(itemQuery, 1));
     if (rc != SQLITE_DONE)
         return broken(rc);
     return files;
 }
 
-void StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>& changed,
-                        const QStringList& removed)
+FolderChanges StoreIndex::changesOf(const QString& folderKey, const QString& path)
 {
-    if (!m_db || (changed.empty() && removed.isEmpty()))
-        return;
+    FolderChanges changes;
+    if (!m_db)
+        return changes;
+    Statement folderQuery(m_db, "SELECT id, stamp FROM folders WHERE path = ?1");
+    Statement fileQuery(m_db,
+                        "SELECT name, size, mtime, ctime, inode FROM files WHERE folder = ?1");
+    if (!folderQuery.ok() || !fileQuery.ok()) {
+        readFailed(sqlite3_errcode(m_db));
+        return changes;
+    }
+    folderQuery.bind(1, folderKey);
+    int rc = folderQuery.step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            readFailed(rc);
+        return changes;
+    }
+    const qint64 stamp = folderQuery.integer(1);
+    const int dirFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0)
+        return changes;
+    struct stat st;
+    changes.known = stamp >= 0;
+    changes.listingSame = changes.known && ::fstat(dirFd, &st) == 0 &&
+                          qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == stamp;
+    // One stat a file, by the name as it was recorded: an edit in place moves
+    // the status change time even when it puts size and time back.
+    struct Recorded
+    {
+        QByteArray name;
+        qint64 size, modified, changed, inode;
+        bool same = false;
+    };
+    std::vector<Recorded> files;
+    fileQuery.bind(1, folderQuery.integer(0));
+    while ((rc = fileQuery.step()) == SQLITE_ROW) {
+        // The name as the file system spells it: the recorded text itself
+        // when it is plain ASCII, as nearly every name is.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(fileQuery.get(), 0));
+        const int length = sqlite3_column_bytes(fileQuery.get(), 0);
+        QByteArray name(text, length);
+        if (std::any_of(name.cbegin(), name.cend(), [](char c) { return c & 0x80; }))
+            name = QFile::encodeName(QString::fromUtf8(name));
+        files.push_back({std::move(name), fileQuery.integer(1), fileQuery.integer(2),
+                         fileQuery.integer(3), fileQuery.integer(4)});
+    }
+    if (rc != SQLITE_DONE) {
+        ::close(dirFd);
+        readFailed(rc);
+        return {};
+    }
+    const auto check = [&](size_t from, size_t to) {
+        struct stat now;
+        for (size_t i = from; i < to; ++i) {
+            Recorded& file = files[i];
+            file.same =
+                ::fstatat(dirFd, file.name.constData(), &now, 0) == 0 &&
+                qint64(now.st_size) == file.size &&
+                qint64(now.st_mtim.tv_sec) * 1000000000 + now.st_mtim.tv_nsec == file.modified &&
+                qint64(now.st_ctim.tv_sec) * 1000000000 + now.st_ctim.tv_nsec == file.changed &&
+                qint64(now.st_ino) == file.inode;
+        }
+    };
+    // A stat is a system call each: a large folder shares them among the cores.
+    const size_t threads =
+        files.size() < 2000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> helpers;
+    const size_t share = (files.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(check, std::min(files.size(), t * share),
+                             std::min(files.size(), (t + 1) * share));
+    check(0, std::min(files.size(), share));
+    for (std::thread& helper : helpers)
+        helper.join();
+    ::close(dirFd);
+    for (const Recorded& file : files)
+        if (!file.same)
+            changes.changed.append(QFile::decodeName(file.name));
+    return changes;
+}
+
+std::optional<std::vector<IndexedRow>>
+StoreIndex::rows(const QString& folderKey, const std::optional<Range>& starts, bool alarmsOnly)
+{
+    std::vector<IndexedRow> rows;
+    if (!m_db)
+        return std::nullopt;
+    Statement folderQuery(m_db, "SELECT id FROM folders WHERE path = ?1");
+    folderQuery.bind(1, folderKey);
+    if (!folderQuery.ok() || folderQuery.step() != SQLITE_ROW)
+        return std::nullopt;
+    const qint64 folder = folderQuery.integer(0);
+    QSet<QString> shared;
+    Statement sharedQuery(m_db, "SELECT uid FROM shared_uids WHERE folder = ?1");
+    if (!sharedQuery.ok()) {
+        readFailed(sqlite3_errcode(m_db));
+        return std::nullopt;
+    }
+    sharedQuery.bind(1, folder);
+    while (sharedQuery.step() == SQLITE_ROW)
+        shared.insert(sharedQuery.text(0));
+    // Single items by their start, through its index; series all, through theirs.
+    static const char* const all = "SELECT f.name, " ITEM_COLUMNS " FROM items i JOIN files f "
+                                   "ON f.id = i.file WHERE i.folder = ?1";
+    static const char* const ranged =
+        "SELECT f.name, " ITEM_COLUMNS " FROM items i JOIN files f ON f.id = i.file "
+        "WHERE i.folder = ?1 AND i.start BETWEEN ?2 AND ?3 AND NOT (i.flags & 1) "
+        "UNION ALL SELECT f.name, " ITEM_COLUMNS " FROM items i JOIN files f ON f.id = i.file "
+        "WHERE i.folder = ?1 AND i.flags & 1";
+    static const QByteArray withAlarms = QByteArray(all) + " AND i.flags & 32";
+    Statement query(m_db, alarmsOnly ? withAlarms.constData() : starts ? ranged : all);
+    if (!query.ok()) {
+        readFailed(sqlite3_errcode(m_db));
+        return std::nullopt;
+    }
+    query.bind(1, folder);
+    if (starts && !alarmsOnly) {
+        query.bind(2, starts->from);
+        query.bind(3, starts->to);
+    }
+    int rc;
+    while ((rc = query.step()) == SQLITE_ROW) {
+        IndexedRow row{query.text(0), summaryAt(query, 1), 0};
+        row.uidCarriers = row.item.uid.isEmpty() ? 0 : shared.contains(row.item.uid) ? 2 : 1;
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        readFailed(rc);
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::vector<std::pair<QString, int>> StoreIndex::carriersOf(const QString& folderKey,
+                                                            const QString& uid)
+{
+    std::vector<std::pair<QString, int>> places;
+    if (!m_db)
+        return places;
+    Statement query(m_db, "SELECT f.name, i.position FROM folders d JOIN items i ON "
+                          "i.folder = d.id JOIN files f ON f.id = i.file "
+                          "WHERE d.path = ?1 AND i.uid = ?2");
+    if (!query.ok())
+        return places;
+    query.bind(1, folderKey);
+    query.bind(2, uid);
+    while (query.step() == SQLITE_ROW)
+        places.emplace_back(query.text(0), int(query.integer(1)));
+    return places;
+}
+
+std::vector<std::pair<QString, QString>> StoreIndex::problems(const QString& folderKey)
+{
+    std::vector<std::pair<QString, QString>> found;
+    if (!m_db)
+        return found;
+    Statement query(m_db, "SELECT f.name, f.problem FROM folders d JOIN files f ON "
+                          "f.folder = d.id WHERE d.path = ?1 AND f.problem <> ''");
+    if (!query.ok())
+        return found;
+    query.bind(1, folderKey);
+    while (query.step() == SQLITE_ROW)
+        found.emplace_back(query.text(0), query.text(1));
+    return found;
+}
+
+bool StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>& changed,
+                        const QStringList& removed, qint64 folderStamp)
+{
+    if (!m_db)
+        return false;
     int rc = SQLITE_OK;
     const auto fail = [&](const char* what) {
         rc = sqlite3_errcode(m_db);
@@ -343,28 +582,47 @@ void StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
             setAside("is damaged");
             open();
         }
+        return false;
     };
+    // A listing that changed nothing writes nothing, and waits for no disk.
+    const qint64 racyFrom = QDateTime::currentMSecsSinceEpoch() * 1000000 - racyWindowNs;
+    const qint64 stamp = folderStamp >= racyFrom ? -1 : folderStamp;
+    if (changed.empty() && removed.isEmpty()) {
+        Statement known(m_db, "SELECT stamp FROM folders WHERE path = ?1");
+        known.bind(1, folderKey);
+        if (known.ok() && known.step() == SQLITE_ROW && known.integer(0) == stamp)
+            return true;
+    }
     if (!exec(m_db, "BEGIN IMMEDIATE"))
         return fail("begin an update");
     Statement addFolder(m_db, "INSERT OR IGNORE INTO folders(path) VALUES(?1)");
     Statement folderId(m_db, "SELECT id FROM folders WHERE path = ?1");
+    Statement setStamp(m_db, "UPDATE folders SET stamp = ?2 WHERE id = ?1");
     Statement dropItems(m_db, "DELETE FROM items WHERE folder = ?1 AND file IN "
                               "(SELECT id FROM files WHERE folder = ?1 AND name = ?2)");
     Statement dropFile(m_db, "DELETE FROM files WHERE folder = ?1 AND name = ?2");
     Statement addFile(m_db, "INSERT INTO files(folder, name, size, mtime, ctime, inode, hash, "
                             "problem) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    Statement restamp(m_db, "UPDATE files SET size = ?3, mtime = ?4, ctime = ?5, inode = ?6 "
+                            "WHERE folder = ?1 AND name = ?2");
     Statement addItem(m_db, "INSERT INTO items(file, position, kind, uid, digest, subject, start, "
                             "finish, due, priority, status, own_status, flags, rule, exceptions, "
-                            "folder) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                            "?13, ?14, ?15, ?16)");
-    if (!addFolder.ok() || !folderId.ok() || !dropItems.ok() || !dropFile.ok() || !addFile.ok() ||
-        !addItem.ok())
+                            "recurrence, file_as, company, full_name, folder, occurrences, "
+                            "occurrences_from, occurrences_to, birthday, anniversary) VALUES(?1, "
+                            "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+                            "?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25)");
+    if (!addFolder.ok() || !folderId.ok() || !setStamp.ok() || !dropItems.ok() || !dropFile.ok() ||
+        !addFile.ok() || !restamp.ok() || !addItem.ok())
         return fail("prepare an update");
     addFolder.bind(1, folderKey);
     folderId.bind(1, folderKey);
     if (addFolder.step() != SQLITE_DONE || folderId.step() != SQLITE_ROW)
         return fail("record the folder");
     const qint64 folder = folderId.integer(0);
+    setStamp.bind(1, folder);
+    setStamp.bind(2, stamp);
+    if (setStamp.step() != SQLITE_DONE)
+        return fail("record the folder");
     const auto forget = [&](const QString& name) {
         for (Statement* drop : {&dropItems, &dropFile}) {
             drop->reset();
@@ -378,15 +636,27 @@ void StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
     for (const QString& name : removed)
         if (!forget(name))
             return fail("forget a file");
-    const qint64 racyFrom = QDateTime::currentMSecsSinceEpoch() * 1000000 - racyWindowNs;
     for (const IndexedFile& file : changed) {
+        const qint64 modified = file.changed >= racyFrom ? qint64(-1) : file.modified;
+        if (file.sameItems) {
+            restamp.reset();
+            restamp.bind(1, folder);
+            restamp.bind(2, file.name);
+            restamp.bind(3, file.size);
+            restamp.bind(4, modified);
+            restamp.bind(5, file.changed);
+            restamp.bind(6, file.inode);
+            if (restamp.step() != SQLITE_DONE)
+                return fail("record a file");
+            continue;
+        }
         if (!forget(file.name))
             return fail("forget a file");
         addFile.reset();
         addFile.bind(1, folder);
         addFile.bind(2, file.name);
         addFile.bind(3, file.size);
-        addFile.bind(4, file.changed >= racyFrom ? qint64(-1) : file.modified);
+        addFile.bind(4, modified);
         addFile.bind(5, file.changed);
         addFile.bind(6, file.inode);
         addFile.bind(7, file.hash);
@@ -394,7 +664,7 @@ void StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
         if (addFile.step() != SQLITE_DONE)
             return fail("record a file");
         const qint64 fileId = sqlite3_last_insert_rowid(m_db);
-        for (const CalendarSummary& item : file.items) {
+        for (const ItemSummary& item : file.items) {
             addItem.reset();
             addItem.bind(1, fileId);
             addItem.bind(2, qint64(item.position));
@@ -408,19 +678,38 @@ void StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
             addItem.bind(10, qint64(item.priority));
             addItem.bind(11, item.status);
             addItem.bind(12, item.ownStatus);
-            addItem.bind(13,
-                         qint64((item.recurs ? Recurs : 0) | (item.startIsDate ? StartIsDate : 0) |
-                                (item.hasDueLine ? HasDueLine : 0) |
-                                (item.dueIsDate ? DueIsDate : 0) | (item.hasDue ? HasDue : 0)));
+            addItem.bind(
+                13, qint64((item.recurs ? Recurs : 0) | (item.startIsDate ? StartIsDate : 0) |
+                           (item.hasDueLine ? HasDueLine : 0) | (item.dueIsDate ? DueIsDate : 0) |
+                           (item.hasDue ? HasDue : 0) | (item.hasAlarm ? HasAlarm : 0)));
             addItem.bind(14, item.rule);
             addItem.bind(15, item.exceptions);
-            addItem.bind(16, folder);
+            addItem.bind(16, item.recurrence);
+            addItem.bind(17, item.fileAs);
+            addItem.bind(18, item.company);
+            addItem.bind(19, item.fullName);
+            addItem.bind(20, folder);
+            addItem.bind(21, QByteArray(reinterpret_cast<const char*>(item.occurrences.data()),
+                                        qsizetype(item.occurrences.size() * sizeof(qint64))));
+            addItem.bind(22, item.occurrencesFrom);
+            addItem.bind(23, item.occurrencesTo);
+            addItem.bind(24, item.birthday);
+            addItem.bind(25, item.anniversary);
             if (addItem.step() != SQLITE_DONE)
                 return fail("record an item");
         }
     }
+    Statement dropShared(m_db, "DELETE FROM shared_uids WHERE folder = ?1");
+    Statement findShared(m_db, "INSERT INTO shared_uids(folder, uid) SELECT ?1, uid FROM items "
+                               "WHERE folder = ?1 AND uid <> '' GROUP BY uid HAVING count(*) > 1");
+    for (Statement* step : {&dropShared, &findShared}) {
+        step->bind(1, folder);
+        if (!step->ok() || step->step() != SQLITE_DONE)
+            return fail("record the shared UIDs");
+    }
     if (!exec(m_db, "COMMIT"))
         return fail("finish an update");
+    return true;
 }
 
 } // namespace outlook

@@ -11,10 +11,10 @@ struct sqlite3;
 
 namespace outlook {
 
-// What the listings, the filters and the panes read of one calendar item,
-// kept so that an unchanged file need not be parsed again. Times are
-// milliseconds since the epoch; nothing when the item has none.
-struct CalendarSummary
+// What the listings, the filters, the panes and the contacts cache read of
+// one item, kept so that an unchanged file need not be parsed again. Times
+// are milliseconds since the epoch; nothing when the item has none.
+struct ItemSummary
 {
     int kind = 0; // ItemKind
     QString uid;
@@ -31,6 +31,28 @@ struct CalendarSummary
     bool dueIsDate = false;
     QString rule;       // RRULE as written
     QString exceptions; // EXDATE values, comma-separated
+    // A repeating event's own calendar text (its zones, the series and its
+    // moved occurrences), from which its occurrences are worked out without
+    // the file; empty for anything else.
+    QByteArray recurrence;
+    // A series' occurrence starts between two moments, worked out when it was
+    // indexed, so that a listing inside them needs no rule at all.
+    std::vector<qint64> occurrences;
+    qint64 occurrencesFrom = 0, occurrencesTo = -1;
+    // The item, or a moved occurrence of it, has an alarm: reminders look
+    // at these items alone.
+    bool hasAlarm = false;
+    QString fileAs, company, fullName;           // a contact's
+    std::optional<qint64> birthday, anniversary; // a contact's, as Julian days
+};
+
+// An item as a query of the index gives it: its summary, the file it is in,
+// and how many items of the folder carry its UID.
+struct IndexedRow
+{
+    QString fileName;
+    ItemSummary item;
+    int uidCarriers = 0; // 0 without a UID, 1 when only this item has it, 2 when more do
 };
 
 // One calendar file as it was when its items were read: its stamp tells
@@ -44,7 +66,19 @@ struct IndexedFile
     qint64 inode = -1;
     QByteArray hash; // of the whole file
     QString problem;
-    std::vector<CalendarSummary> items;
+    std::vector<ItemSummary> items;
+    // Only the stamp moved (touched, or written back as it was): the items
+    // recorded for the file stay.
+    bool sameItems = false;
+};
+
+// What changed in a folder since the index recorded it, as far as its
+// stamps tell without reading a file.
+struct FolderChanges
+{
+    bool known = false;       // the index has recorded the folder as a whole
+    bool listingSame = false; // no file added, removed or renamed since
+    QStringList changed;      // recorded files whose stamp moved, or that are gone
 };
 
 // A persistent index of a store root's calendar files, kept in one SQLite
@@ -55,7 +89,7 @@ struct IndexedFile
 class StoreIndex
 {
 public:
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
 
     // The index file of a store root, named after its canonical path, in the
     // user's cache folder.
@@ -70,22 +104,49 @@ public:
     // nothing and keeps nothing.
     bool usable() const { return m_db != nullptr; }
     QString filePath() const { return m_path; }
+    // Counts the times the index was set aside and begun anew: what was
+    // read of it before then may no longer be in it.
+    int generation() const { return m_generation; }
 
-    // The files known for a folder (its path relative to the store root), by name.
-    QHash<QString, IndexedFile> folder(const QString& folderKey);
+    // The files known for a folder (its path relative to the store root), by
+    // name; without their items when withItems is false.
+    QHash<QString, IndexedFile> folder(const QString& folderKey, bool withItems = true);
     // Replaces what is known of the changed files and forgets the removed
     // ones, in one transaction: a crash keeps either the old or the new state.
-    void update(const QString& folderKey, const std::vector<IndexedFile>& changed,
-                const QStringList& removed);
+    // folderStamp is the folder's modification time when every file in it was
+    // recorded, or -1 when the record of the folder is not whole.
+    // False when the update could not be written.
+    bool update(const QString& folderKey, const std::vector<IndexedFile>& changed,
+                const QStringList& removed, qint64 folderStamp = -1);
+
+    // Compares the folder at path with what is recorded of it, stat by stat.
+    FolderChanges changesOf(const QString& folderKey, const QString& path);
+
+    // The items of a folder whose start lies in [from, to] (milliseconds),
+    // and every repeating one; or, without a range, every item. Nothing when
+    // the index cannot answer. alarmsOnly keeps the items with an alarm.
+    struct Range
+    {
+        qint64 from = 0, to = 0;
+    };
+    std::optional<std::vector<IndexedRow>>
+    rows(const QString& folderKey, const std::optional<Range>& starts, bool alarmsOnly = false);
+    // The places (file name, position) of the items of a folder that carry uid.
+    std::vector<std::pair<QString, int>> carriersOf(const QString& folderKey, const QString& uid);
+    // The recorded files that could not be read whole, with why.
+    std::vector<std::pair<QString, QString>> problems(const QString& folderKey);
 
 private:
     void open();
     bool prepareSchema();
     void setAside(const char* why);
     void close();
+    // A failed read: logs it, sets a damaged index aside; answers nothing.
+    void readFailed(int rc);
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    int m_generation = 0;
 };
 
 } // namespace outlook

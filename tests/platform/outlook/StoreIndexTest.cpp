@@ -70,6 +70,10 @@ struct PlannerFixture : StoreFixture
                                 "RRULE:FREQ=WEEKLY;COUNT=8\r\nEXDATE:20260608T130000Z\r\n") +
                          vevent("standup", "Standup moved", ":20260616T150000Z",
                                 ":20260616T153000Z", "RECURRENCE-ID:20260615T130000Z\r\n")));
+        // Without an end: a listing years away works it out from the rule.
+        writeTo(QStringLiteral("Calendar/daily.ics"),
+                calendar(vevent("daily", "Daily check", ":20260601T080000Z", ":20260601T081500Z",
+                                "RRULE:FREQ=DAILY\r\nEXDATE:20260617T080000Z\r\n")));
         writeTo(QStringLiteral("Calendar/shared.ics"),
                 calendar(vevent("a", "First of two", ":20260619T090000Z", ":20260619T100000Z") +
                          vevent("b", "Second of two", ":20260620T090000Z", ":20260620T100000Z")));
@@ -84,6 +88,18 @@ struct PlannerFixture : StoreFixture
         writeTo(QStringLiteral("Tasks/waiting.ics"),
                 task("waiting", "Waiting",
                      "STATUS:NEEDS-ACTION\r\nX-KESTROVA-STATUS:WAITING\r\nPRIORITY:9\r\n"));
+        writeTo(QStringLiteral("Contacts/ann.vcf"),
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nFN:Ann Able\r\n"
+                "N:Able;Ann;;;\r\nORG:Acme\r\nEND:VCARD\r\n");
+        // Two cards in one file, the second without a UID, and a sync
+        // tool's copy of the first.
+        writeTo(QStringLiteral("Contacts/pair.vcf"),
+                "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:bob\r\nFN:Bob Baker\r\nN:Baker;Bob;;;\r\n"
+                "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy Cole\r\n"
+                "N:Cole;Cy;;;\r\nORG:Cole & Co\r\nX-KESTROVA-FILE-AS:Cy at Cole\r\nEND:VCARD\r\n");
+        writeTo(QStringLiteral("Contacts/pair-copy.vcf"),
+                "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:bob\r\nFN:Bob Baker\r\n"
+                "N:Baker;Bob;;;\r\nEND:VCARD\r\n");
         // Files written this close to their recording are looked at again
         // next time (see StoreIndex); the cases want them settled.
         QThread::msleep(150);
@@ -153,11 +169,46 @@ struct PlannerFixture : StoreFixture
         return lines;
     }
 
+    // What a new store object answers before it reads any folder whole: a
+    // week's listing and the rows of the contacts cache.
+    QStringList firstAnswers(PimStore& pim) const
+    {
+        QStringList lines;
+        const QDateTime from(QDate(2026, 6, 15), QTime(0, 0));
+        const QDateTime to(QDate(2026, 6, 21), QTime(23, 59, 59, 999));
+        const auto when = [](const QDateTime& at) { return at.toString(Qt::ISODateWithMs); };
+        Folder* calendar = folder(pim, QStringLiteral("Calendar"));
+        const Items week = calendar->itemsStartingBetween(from, to);
+        for (const auto& item : week) {
+            const auto* e = dynamic_cast<const AppointmentItem*>(item.get());
+            if (!e) {
+                lines << QStringLiteral("not an event: ") + item->subject();
+                continue;
+            }
+            QString line = QStringLiteral("week ") + item->entryId() + QLatin1Char('|') +
+                           item->fileName() + QLatin1Char('|') + item->subject();
+            for (const QDateTime& at : e->occurrences(from, to))
+                line += QLatin1Char(' ') + when(at);
+            // Years away, past what the index worked out ahead.
+            for (const QDateTime& at : e->occurrences(from.addYears(20), to.addYears(20)))
+                line += QLatin1Char(' ') + when(at);
+            lines << line;
+        }
+        for (const Folder::SkippedFile& skipped : calendar->skippedFiles())
+            lines << QStringLiteral("week skipped ") + skipped.name + QLatin1Char(' ') +
+                         skipped.reason;
+        for (const Folder::ContactRow& row : folder(pim, QStringLiteral("Contacts"))->contactRows())
+            lines << QStringLiteral("card %1|%2|%3|%4|%5")
+                         .arg(row.isContact)
+                         .arg(row.entryId, row.fileAs, row.company, row.fullName);
+        return lines;
+    }
+
     // The same store read from its files alone.
     QStringList truth() const
     {
         PimStore plain(root);
-        return answers(plain);
+        return firstAnswers(plain) + answers(plain);
     }
 
     // Files read by a new store object using the index, and what it answered.
@@ -165,7 +216,7 @@ struct PlannerFixture : StoreFixture
     {
         PimStore pim(root);
         pim.useIndex(index);
-        const QStringList lines = answers(pim);
+        const QStringList lines = firstAnswers(pim) + answers(pim);
         return {pim.filesRead(), lines};
     }
 };
@@ -214,7 +265,7 @@ void StoreIndexTest::unchangedStoreAnswersFromIndexAsFilesDo()
     QVERIFY(truth.join(QLatin1Char('\n')).contains(QLatin1String("skipped broken.ics")));
     const auto first = fx.indexedRun();
     QCOMPARE(first.second, truth);
-    QCOMPARE(first.first, qint64(11));
+    QCOMPARE(first.first, qint64(15));
     // A run that changes nothing writes nothing into the index either.
     const auto written =
         std::filesystem::last_write_time(QFile::encodeName(fx.index).toStdString());
@@ -252,10 +303,10 @@ void StoreIndexTest::freshness_data()
     QTest::newRow("file removed") << "removed" << qint64(0);
     QTest::newRow("file renamed") << "renamed" << qint64(1);
     QTest::newRow("file touched, same bytes") << "touched" << qint64(1);
-    QTest::newRow("folder replaced by an atomic rename") << "folder-replaced" << qint64(8);
-    QTest::newRow("index deleted") << "index-deleted" << qint64(11);
-    QTest::newRow("index corrupted") << "index-corrupted" << qint64(11);
-    QTest::newRow("index of a newer format") << "index-newer" << qint64(11);
+    QTest::newRow("folder replaced by an atomic rename") << "folder-replaced" << qint64(9);
+    QTest::newRow("index deleted") << "index-deleted" << qint64(15);
+    QTest::newRow("index corrupted") << "index-corrupted" << qint64(15);
+    QTest::newRow("index of a newer format") << "index-newer" << qint64(15);
     QTest::newRow("killed during an update") << "killed" << qint64(0);
 }
 
@@ -393,7 +444,7 @@ void StoreIndexTest::indexInUnwritablePlaceIsBypassed()
     PimStore pim(fx.root);
     pim.useIndex(blocker + QStringLiteral("/kestrova/index.sqlite"));
     QVERIFY(!pim.index());
-    QCOMPARE(fx.answers(pim), fx.truth());
+    QCOMPARE(fx.firstAnswers(pim) + fx.answers(pim), fx.truth());
 }
 
 QTEST_GUILESS_MAIN(StoreIndexTest)

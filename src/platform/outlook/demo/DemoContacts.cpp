@@ -181,6 +181,13 @@ ItemFile Generator::contact(int index) const
                               slug(p.given) + slug(p.family) + QStringLiteral("@oldmail.example"));
     if (random.percent(25))
         card->setBody(text(random.pick(words::contactNotes)));
+    // Some birthdays, and a few anniversaries, for the calendar to show.
+    if (random.percent(15))
+        card->setBirthday(
+            QDate(random.between(1950, 2002), random.between(1, 12), random.between(1, 28)));
+    if (random.percent(3))
+        card->setAnniversary(
+            QDate(random.between(1980, 2020), random.between(1, 12), random.between(1, 28)));
     return {id + QStringLiteral(".vcf"), card->vcard().serialize()};
 }
 

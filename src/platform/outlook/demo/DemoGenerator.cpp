@@ -174,7 +174,8 @@ ItemFile Generator::event(int index) const
     const Placeholders values = placeholders(random);
     const QDate day = eventDay(index);
     CalendarText ics("VEVENT", id, m_today);
-    if (random.percent(8)) {
+    const bool allDay = random.percent(8);
+    if (allDay) {
         ics.text("SUMMARY", fill(random.pick(words::allDaySubjects), values));
         ics.value("DTSTART", CalendarText::date(day), "DATE");
         ics.value("DTEND", CalendarText::date(day.addDays(random.percent(30) ? 2 : 1)), "DATE");
@@ -190,6 +191,9 @@ ItemFile Generator::event(int index) const
     }
     if (random.percent(35))
         ics.text("DESCRIPTION", fill(random.pick(words::eventNotes), values));
+    // A few meetings are weekly series.
+    if (!allDay && random.percent(3))
+        ics.value("RRULE", QStringLiteral("FREQ=WEEKLY;COUNT=%1").arg(random.between(4, 12)));
     return {id + QStringLiteral(".ics"), ics.finish()};
 }
 
