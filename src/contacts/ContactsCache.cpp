@@ -235,6 +235,10 @@ void ContactsCache::build(outlook::Folder* folder,
     std::unique_ptr<RecordFile> file;
     if (openCache(m_path, file, true) != records::Ok || !file->isWritable())
         return;
+    // Written in one transaction, or, where progress is shown, a hundred
+    // records to a transaction, each step's records showing as its progress
+    // text does: not one write to the log for every record.
+    file->beginBatch();
     const int total = int(rows.size());
     int count = total;
     if (progress)
@@ -245,6 +249,10 @@ void ContactsCache::build(outlook::Folder* folder,
         if (++counter > progressStep - 1) {
             count -= progressStep;
             counter = 0;
+            if (progress) {
+                file->commitBatch();
+                file->beginBatch();
+            }
             if (progress)
                 progress(continuingText(count));
         }

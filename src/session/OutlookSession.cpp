@@ -134,8 +134,9 @@ bool OutlookSession::computeEntryIdPrefix(outlook::Folder* folder, QString& pref
 {
     prefix.clear();
     QString entryId;
-    const outlook::Items items = folder->items();
-    if (items.count() == 0) {
+    // Whether the folder holds anything is answered from the store index,
+    // without reading its cards.
+    if (folder->contactRows().empty()) {
         // An empty folder tells nothing about its identifiers: make one
         // contact to look at, and never leave it behind.
         const QString templatePath = AppPaths::dataFile(QStringLiteral("contact.oft"));
@@ -164,7 +165,9 @@ bool OutlookSession::computeEntryIdPrefix(outlook::Folder* folder, QString& pref
             return false;
         }
     } else {
-        entryId = items.item(1)->entryId();
+        // Every item's identifier is the folder's prefix and the item's key.
+        prefix = folder->entryIdPrefix();
+        return true;
     }
     prefix = prefixOf(entryId);
     return true;

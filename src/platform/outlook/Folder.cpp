@@ -281,6 +281,11 @@ std::shared_ptr<Item> Folder::findItem(const QString& itemKey)
             entry->matches(now.modified, now.size, now.changed, now.inode))
             return item;
     }
+    // Before the folder's items are read, the index names the file the item
+    // is in, and that file alone is read.
+    if (m_entries.isEmpty())
+        if (std::optional<std::shared_ptr<Item>> found = itemFromIndex(itemKey))
+            return *found;
     refresh();
     return m_byKey.value(itemKey);
 }

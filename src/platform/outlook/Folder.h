@@ -157,6 +157,10 @@ private:
     // was read already or cannot be answered from the index.
     std::optional<Items> itemsFromIndex(const std::optional<std::pair<qint64, qint64>>& starts,
                                         bool alarmsOnly = false);
+    // The item whose key is itemKey, read from the one file the index says
+    // holds it (nullptr when no item has the key); nothing when the index
+    // cannot answer.
+    std::optional<std::shared_ptr<Item>> itemFromIndex(const QString& itemKey);
     // Keeps what the index says could not be read, for skippedFiles().
     void noteIndexedProblems(const QString& folderKey);
     void store(Item& item, bool overwrite);

@@ -234,6 +234,40 @@ std::optional<Items> Folder::itemsFromIndex(const std::optional<std::pair<qint64
     return Items(fromRows(folderKey, std::move(*rows)));
 }
 
+std::optional<std::shared_ptr<Item>> Folder::itemFromIndex(const QString& itemKey)
+{
+    const QString folderKey = indexKey();
+    if (!updateIndex(folderKey))
+        return std::nullopt;
+    const std::optional<std::vector<IndexedRow>> candidates =
+        m_pim->index()->rowsWithKey(folderKey, itemKey);
+    if (!candidates)
+        return std::nullopt;
+    RowKeys keys(*m_pim->index(), folderKey);
+    for (const IndexedRow& row : *candidates) {
+        bool holds = false;
+        if (keys.keyOf(row, holds) != itemKey)
+            continue;
+        const QString filePath = m_path + QLatin1Char('/') + row.fileName;
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray data = file.readAll();
+        m_pim->countRead();
+        QString problem;
+        for (std::shared_ptr<Item>& item : readItems(row.fileName, data, filePath, problem)) {
+            if (item->m_position != row.item.position || item->m_digest != row.item.digest)
+                continue;
+            item->m_itemKey = itemKey;
+            if (holds)
+                item->m_uidKey = itemKey;
+            return item;
+        }
+        return std::nullopt; // changed since it was indexed: the folder is read
+    }
+    return std::shared_ptr<Item>();
+}
+
 Items Folder::itemsWithAlarms()
 {
     if (std::optional<Items> indexed = itemsFromIndex(std::nullopt, true))

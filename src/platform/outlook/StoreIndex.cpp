@@ -1,5 +1,6 @@
 #include "platform/outlook/StoreIndex.h"
 
+#include "platform/outlook/FolderFiles.h"
 #include "platform/outlook/OutlookLogging.h"
 
 #include <QCryptographicHash>
@@ -56,12 +57,15 @@ const char* const schema[] = {
     "own_status TEXT, flags INTEGER, rule TEXT, exceptions TEXT, recurrence BLOB, "
     "occurrences BLOB, occurrences_from INTEGER, occurrences_to INTEGER, "
     "file_as TEXT, company TEXT, full_name TEXT, birthday INTEGER, anniversary INTEGER, "
+    "uid_key TEXT, place_key TEXT, "
     "PRIMARY KEY(folder, file, position)) WITHOUT ROWID",
     // A folder's stamps are read in one sweep of this index, without the rows.
     "CREATE INDEX IF NOT EXISTS files_stamps ON files(folder, name, size, mtime, ctime, inode)",
     "CREATE INDEX IF NOT EXISTS items_by_start ON items(folder, start)",
     "CREATE INDEX IF NOT EXISTS items_by_uid ON items(folder, uid)",
     "CREATE INDEX IF NOT EXISTS items_in_series ON items(folder) WHERE flags & 1",
+    "CREATE INDEX IF NOT EXISTS items_by_uid_key ON items(folder, uid_key)",
+    "CREATE INDEX IF NOT EXISTS items_by_place_key ON items(folder, place_key)",
     // The UIDs more than one item of a folder carries: a sync tool's copies.
     "CREATE TABLE IF NOT EXISTS shared_uids(folder INTEGER NOT NULL, uid TEXT NOT NULL, "
     "PRIMARY KEY(folder, uid)) WITHOUT ROWID",
@@ -284,6 +288,9 @@ bool StoreIndex::prepareSchema()
     exec(m_db, "PRAGMA synchronous = NORMAL");
     // A large folder's rows are read in one sweep: mapped, not copied page by page.
     exec(m_db, "PRAGMA mmap_size = 268435456");
+    // A first building writes every table and index of a large store in one
+    // transaction: held in memory until the commit, not spilled and read back.
+    exec(m_db, "PRAGMA cache_size = -65536");
     // An index already set up for this zone is only read: a listing that
     // changes nothing writes nothing (and waits for no disk).
     const auto metaValue = [&](const char* key) {
@@ -534,6 +541,35 @@ StoreIndex::rows(const QString& folderKey, const std::optional<Range>& starts, b
     return rows;
 }
 
+std::optional<std::vector<IndexedRow>> StoreIndex::rowsWithKey(const QString& folderKey,
+                                                               const QString& itemKey)
+{
+    if (!m_db)
+        return std::nullopt;
+    Statement query(m_db, "SELECT f.name, " ITEM_COLUMNS ", (SELECT count(*) FROM shared_uids s "
+                          "WHERE s.folder = i.folder AND s.uid = i.uid) FROM folders d JOIN items "
+                          "i ON i.folder = d.id JOIN files f ON f.id = i.file WHERE d.path = ?1 "
+                          "AND (i.uid_key = ?2 OR i.place_key = ?2)");
+    if (!query.ok()) {
+        readFailed(sqlite3_errcode(m_db));
+        return std::nullopt;
+    }
+    query.bind(1, folderKey);
+    query.bind(2, itemKey);
+    std::vector<IndexedRow> rows;
+    int rc;
+    while ((rc = query.step()) == SQLITE_ROW) {
+        IndexedRow row{query.text(0), summaryAt(query, 1), 0};
+        row.uidCarriers = row.item.uid.isEmpty() ? 0 : query.integer(24) > 0 ? 2 : 1;
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        readFailed(rc);
+        return std::nullopt;
+    }
+    return rows;
+}
+
 std::vector<std::pair<QString, int>> StoreIndex::carriersOf(const QString& folderKey,
                                                             const QString& uid)
 {
@@ -608,9 +644,10 @@ bool StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
     Statement addItem(m_db, "INSERT INTO items(file, position, kind, uid, digest, subject, start, "
                             "finish, due, priority, status, own_status, flags, rule, exceptions, "
                             "recurrence, file_as, company, full_name, folder, occurrences, "
-                            "occurrences_from, occurrences_to, birthday, anniversary) VALUES(?1, "
-                            "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
-                            "?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25)");
+                            "occurrences_from, occurrences_to, birthday, anniversary, uid_key, "
+                            "place_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                            "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, "
+                            "?26, ?27)");
     if (!addFolder.ok() || !folderId.ok() || !setStamp.ok() || !dropItems.ok() || !dropFile.ok() ||
         !addFile.ok() || !restamp.ok() || !addItem.ok())
         return fail("prepare an update");
@@ -695,6 +732,8 @@ bool StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
             addItem.bind(23, item.occurrencesTo);
             addItem.bind(24, item.birthday);
             addItem.bind(25, item.anniversary);
+            addItem.bind(26, item.uid.isEmpty() ? QString() : folderfiles::uidKeyOf(item.uid));
+            addItem.bind(27, folderfiles::fileKey(file.name, item.position));
             if (addItem.step() != SQLITE_DONE)
                 return fail("record an item");
         }

@@ -131,6 +131,10 @@ public:
     };
     std::optional<std::vector<IndexedRow>>
     rows(const QString& folderKey, const std::optional<Range>& starts, bool alarmsOnly = false);
+    // The items of a folder that may have itemKey as their key: those whose
+    // UID or place gives it. Nothing when the index cannot answer.
+    std::optional<std::vector<IndexedRow>> rowsWithKey(const QString& folderKey,
+                                                       const QString& itemKey);
     // The places (file name, position) of the items of a folder that carry uid.
     std::vector<std::pair<QString, int>> carriersOf(const QString& folderKey, const QString& uid);
     // The recorded files that could not be read whole, with why.

@@ -253,10 +253,11 @@ Answer RecordFile::close()
 {
     if (!d->db)
         return NotOpen;
-    Answer answer = Ok;
     d->finalizeAll();
+    Answer answer = commitBatch();
     if (d->writable) {
-        answer = flush();
+        if (const Answer flushed = flush(); answer == Ok)
+            answer = flushed;
         // Fold the log back into the file and leave it in rollback-journal
         // mode, so that a closed file is one self-contained file that can be
         // copied, and read even from a read-only folder. Both steps need the
@@ -410,6 +411,30 @@ Answer RecordFile::remove(const QString& key)
     if (rc != SQLITE_DONE)
         return d->fail(rc, "deleting from");
     return sqlite3_changes(d->db) > 0 ? Ok : NotFound;
+}
+
+Answer RecordFile::beginBatch()
+{
+    if (!d->db)
+        return NotOpen;
+    if (!d->writable)
+        return CannotWrite;
+    if (!sqlite3_get_autocommit(d->db))
+        return BadArgument; // one batch at a time
+    if (const int rc = exec(d->db, "BEGIN IMMEDIATE"); rc != SQLITE_OK)
+        return d->fail(rc, "beginning a batch in");
+    return Ok;
+}
+
+Answer RecordFile::commitBatch()
+{
+    if (!d->db)
+        return NotOpen;
+    if (sqlite3_get_autocommit(d->db))
+        return Ok; // no batch open
+    if (const int rc = exec(d->db, "COMMIT"); rc != SQLITE_OK)
+        return d->fail(rc, "committing a batch to");
+    return Ok;
 }
 
 Answer RecordFile::flush()

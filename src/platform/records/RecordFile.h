@@ -88,6 +88,12 @@ public:
     Answer keysStartingWith(const QString& prefix, QStringList& keys);
     Answer remove(const QString& key);
     Answer flush();
+    // Gathers the Puts and Removes that follow into one transaction until
+    // commitBatch(), for filling a file nobody reads yet: one write to the
+    // log instead of one for each record. Others see none of them before the
+    // commit, and a crash before it keeps none. close() commits an open batch.
+    Answer beginBatch();
+    Answer commitBatch();
 
     const Layout& layout() const;
     const QString& path() const;

@@ -54,6 +54,7 @@ private slots:
     void putRejectsWrongShape();
     void replacingMovesTheRecordInItsIndex();
     void otherHandlesSeeWritesAtOnce();
+    void batchShowsWhenCommitted();
     void insertNeverReplaces_data();
     void insertNeverReplaces();
     void keysStartingWith();
@@ -581,6 +582,44 @@ void RecordFileTest::otherHandlesSeeWritesAtOnce()
     QCOMPARE(key, QStringLiteral("k03"));
     QCOMPARE(reader->get(1, GetNextEqual, QStringLiteral("C"), key, record), Ok);
     QCOMPARE(key, QStringLiteral("k06"));
+}
+
+void RecordFileTest::batchShowsWhenCommitted()
+{
+    const QString file = path(QStringLiteral("batch.isd"));
+    QCOMPARE(RecordFile::create(file, QStringLiteral("x100$$")), Ok);
+    std::unique_ptr<RecordFile> writer, reader;
+    QCOMPARE(RecordFile::open(file, Access::ReadWrite, writer), Ok);
+    QCOMPARE(RecordFile::open(file, Access::ReadOnly, reader), Ok);
+    const auto count = [&] {
+        QString key;
+        Record record;
+        int n = 0;
+        reader->bof(0);
+        while (reader->get(0, GetNext, QString(), key, record) == Ok)
+            ++n;
+        return n;
+    };
+    QCOMPARE(writer->beginBatch(), Ok);
+    QCOMPARE(writer->beginBatch(), BadArgument);
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(
+            writer->put(QStringLiteral("k%1").arg(i), Record({QStringLiteral("C"), QString()})),
+            Ok);
+    QCOMPARE(count(), 0);
+    QCOMPARE(writer->commitBatch(), Ok);
+    QCOMPARE(count(), 50);
+
+    // Closing the handle, or dropping it, commits a batch left open.
+    QCOMPARE(writer->beginBatch(), Ok);
+    QCOMPARE(writer->put(QStringLiteral("closed"), Record({QStringLiteral("C"), QString()})), Ok);
+    QCOMPARE(writer->close(), Ok);
+    QCOMPARE(count(), 51);
+    QCOMPARE(RecordFile::open(file, Access::ReadWrite, writer), Ok);
+    QCOMPARE(writer->beginBatch(), Ok);
+    QCOMPARE(writer->put(QStringLiteral("dropped"), Record({QStringLiteral("C"), QString()})), Ok);
+    writer.reset();
+    QCOMPARE(count(), 52);
 }
 
 void RecordFileTest::create_data()
