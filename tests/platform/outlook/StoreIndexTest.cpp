@@ -6,9 +6,11 @@
 
 #include "StoreFixture.h"
 #include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/ContactItem.h"
 #include "platform/outlook/OutlookError.h"
 #include "platform/outlook/TaskItem.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 #include <array>
@@ -286,6 +288,29 @@ void StoreIndexTest::unchangedStoreAnswersFromIndexAsFilesDo()
     QCOMPARE(pim.getItemFromID(holiday->entryId(), holiday->parent()->storeId()), holiday);
     QCOMPARE(pim.filesRead(), qint64(0));
     QCOMPARE(holiday->body(), QString());
+
+    // Before a folder is read, an identifier reads the one file the index
+    // names, and finds what the folder would: the card in a file of two,
+    // and a conflict copy by its place rather than its UID.
+    for (const char* subject : {"Cy at Cole", "Second of two", "Dentist (copy)"}) {
+        const auto line = std::find_if(truth.begin(), truth.end(), [&](const QString& l) {
+            return l.contains(QLatin1Char('|') + QLatin1String(subject) + QLatin1Char('|'));
+        });
+        QVERIFY2(line != truth.end(), subject);
+        const QString entryId =
+            QRegularExpression(QStringLiteral("[0-9A-F]{120}")).match(*line).captured();
+        PimStore fresh(fx.root);
+        fresh.useIndex(fx.index);
+        const std::shared_ptr<Item> found =
+            fresh.getItemFromID(entryId, fx.folder(fresh, QStringLiteral("Calendar"))->storeId());
+        QVERIFY2(found, subject);
+        QCOMPARE(found->entryId(), entryId);
+        if (const auto contact = std::dynamic_pointer_cast<ContactItem>(found))
+            QCOMPARE(contact->fileAs(), QLatin1String(subject));
+        else
+            QCOMPARE(found->subject(), QLatin1String(subject));
+        QCOMPARE(fresh.filesRead(), qint64(1));
+    }
     QCOMPARE(std::dynamic_pointer_cast<AppointmentItem>(holiday)->endAsWritten(),
              QDateTime(QDate(2026, 6, 18), QTime(0, 0)));
 }
