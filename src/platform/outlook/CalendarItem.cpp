@@ -16,6 +16,7 @@
 #include <KCalendarCore/OccurrenceIterator>
 #include <KCalendarCore/Todo>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace outlook {
@@ -356,12 +357,24 @@ ItemSummary CalendarItem::summary() const
     });
     if (known.recurs) {
         known.recurrence = serializeLines(linesToRead());
-        // The years around now that listings look at, a few thousand starts at most.
+        // The years around now that listings look at, a few thousand starts
+        // at most: worked out a month first, then a year at a time, so that a
+        // rule of many starts a day stops early. Rules of hours, minutes or
+        // seconds are left to each listing's own days.
         const QDateTime now = Clock::now();
         const QDateTime from = now.addYears(-2);
-        QDateTime to = now.addYears(3);
-        QList<QDateTime> starts = occurrences(from, to);
+        QDateTime to = from.addMSecs(-1);
+        QList<QDateTime> starts;
         constexpr int most = 2000;
+        static const QRegularExpression subDaily(QStringLiteral("FREQ=(HOURLY|MINUTELY|SECONDLY)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (!known.rule.contains(subDaily)) {
+            for (QDateTime part = from; part < now.addYears(3) && starts.size() <= most;
+                 part = to.addMSecs(1)) {
+                to = (part == from ? part.addMonths(1) : part.addYears(1)).addMSecs(-1);
+                starts += occurrences(part, to);
+            }
+        }
         if (starts.size() > most) {
             starts.erase(starts.begin() + most, starts.end());
             to = starts.last().addMSecs(-1);

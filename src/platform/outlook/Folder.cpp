@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -128,6 +129,20 @@ bool isMaildir(const QString& path)
 QString uidKeyOf(const QString& uid)
 {
     return hexHash(QLatin1String("uid\n") + uid, QCryptographicHash::Sha1, 40);
+}
+
+void shareAmongCores(size_t count, size_t least, const std::function<void(size_t, size_t)>& work)
+{
+    const size_t parts =
+        count < least ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t share = (count + parts - 1) / parts;
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(work, std::min(count, part * share),
+                             std::min(count, (part + 1) * share));
+    work(0, std::min(count, share));
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace folderfiles

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 namespace outlook {
 
@@ -51,6 +53,11 @@ QString hexHash(const QString& text, QCryptographicHash::Algorithm algorithm, in
 // The key of the item at position in a file, and the key of a UID.
 QString fileKey(const QString& name, int position);
 QString uidKeyOf(const QString& uid);
+
+// Runs work over the parts [from, to) of 0..count, one part to each core
+// (four at most) when count is at least least, else all of it here; returns
+// when every part is done.
+void shareAmongCores(size_t count, size_t least, const std::function<void(size_t, size_t)>& work);
 
 } // namespace folderfiles
 

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <tuple>
 
 namespace outlook {
@@ -168,16 +167,7 @@ bool Folder::updateIndex(const QString& folderKey)
                     now.items.push_back(summaryOf(*item));
         }
     };
-    const size_t threads =
-        toIndex.size() < 64 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    const size_t share = (toIndex.size() + threads - 1) / std::max<size_t>(threads, 1);
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(readShare, std::min(toIndex.size(), t * share),
-                             std::min(toIndex.size(), (t + 1) * share));
-    readShare(0, std::min(toIndex.size(), share));
-    for (std::thread& helper : helpers)
-        helper.join();
+    shareAmongCores(toIndex.size(), 64, readShare);
     if (unreadable)
         return false;
     for (size_t i = 0; i < toIndex.size(); ++i)

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace outlook {
@@ -472,16 +471,7 @@ FolderChanges StoreIndex::changesOf(const QString& folderKey, const QString& pat
         }
     };
     // A stat is a system call each: a large folder shares them among the cores.
-    const size_t threads =
-        files.size() < 2000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::thread> helpers;
-    const size_t share = (files.size() + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(check, std::min(files.size(), t * share),
-                             std::min(files.size(), (t + 1) * share));
-    check(0, std::min(files.size(), share));
-    for (std::thread& helper : helpers)
-        helper.join();
+    folderfiles::shareAmongCores(files.size(), 2000, check);
     ::close(dirFd);
     for (const Recorded& file : files)
         if (!file.same)
@@ -673,29 +663,26 @@ bool StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
     for (const QString& name : removed)
         if (!forget(name))
             return fail("forget a file");
+    // The file's place and stamp, the first six values of both statements.
+    const auto bindStamp = [&](Statement& statement, const IndexedFile& file) {
+        statement.reset();
+        statement.bind(1, folder);
+        statement.bind(2, file.name);
+        statement.bind(3, file.size);
+        statement.bind(4, file.changed >= racyFrom ? qint64(-1) : file.modified);
+        statement.bind(5, file.changed);
+        statement.bind(6, file.inode);
+    };
     for (const IndexedFile& file : changed) {
-        const qint64 modified = file.changed >= racyFrom ? qint64(-1) : file.modified;
         if (file.sameItems) {
-            restamp.reset();
-            restamp.bind(1, folder);
-            restamp.bind(2, file.name);
-            restamp.bind(3, file.size);
-            restamp.bind(4, modified);
-            restamp.bind(5, file.changed);
-            restamp.bind(6, file.inode);
+            bindStamp(restamp, file);
             if (restamp.step() != SQLITE_DONE)
                 return fail("record a file");
             continue;
         }
         if (!forget(file.name))
             return fail("forget a file");
-        addFile.reset();
-        addFile.bind(1, folder);
-        addFile.bind(2, file.name);
-        addFile.bind(3, file.size);
-        addFile.bind(4, modified);
-        addFile.bind(5, file.changed);
-        addFile.bind(6, file.inode);
+        bindStamp(addFile, file);
         addFile.bind(7, file.hash);
         addFile.bind(8, file.problem);
         if (addFile.step() != SQLITE_DONE)

@@ -258,6 +258,7 @@ private slots:
     void freshness();
     void indexedItemEditsKeepOtherBytesAndCheckForChanges();
     void indexInUnwritablePlaceIsBypassed();
+    void denseSeriesListAsFilesDo();
 };
 
 void StoreIndexTest::unchangedStoreAnswersFromIndexAsFilesDo()
@@ -470,6 +471,48 @@ void StoreIndexTest::indexInUnwritablePlaceIsBypassed()
     pim.useIndex(blocker + QStringLiteral("/kestrova/index.sqlite"));
     QVERIFY(!pim.index());
     QCOMPARE(fx.firstAnswers(pim) + fx.answers(pim), fx.truth());
+}
+
+// Series of very many starts (every minute of the day; every second) are
+// indexed without working out years of them, and list as their files do.
+void StoreIndexTest::denseSeriesListAsFilesDo()
+{
+    StoreFixture fx;
+    const QString calendarPath = fx.root + QStringLiteral("/Personal Folders/Calendar");
+    QVERIFY(QDir().mkpath(calendarPath));
+    QByteArray minutes = "RRULE:FREQ=DAILY;BYHOUR=";
+    for (int h = 0; h < 24; ++h)
+        minutes += QByteArray::number(h) + (h < 23 ? "," : ";BYMINUTE=");
+    for (int m = 0; m < 60; ++m)
+        minutes += QByteArray::number(m) + (m < 59 ? "," : "\r\n");
+    const std::pair<const char*, QByteArray> files[] = {
+        {"minutes.ics", minutes}, {"seconds.ics", "RRULE:FREQ=SECONDLY;COUNT=100000\r\n"}};
+    for (const auto& [name, rule] : files) {
+        QFile f(calendarPath + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(calendar(vevent(name, name, ":20260615T000000Z", ":20260615T000001Z", rule)));
+    }
+    QThread::msleep(150);
+    const QDateTime from(QDate(2026, 6, 15), QTime(10, 0));
+    const QDateTime to(QDate(2026, 6, 15), QTime(10, 2));
+    const auto starts = [&](PimStore& pim) {
+        QStringList out;
+        Folder* folder =
+            pim.folders(QStringLiteral("Personal Folders"))->folders(QStringLiteral("Calendar"));
+        for (const auto& item : folder->itemsStartingBetween(from, to))
+            for (const QDateTime& at :
+                 std::dynamic_pointer_cast<AppointmentItem>(item)->occurrences(from, to))
+                out << item->subject() + QLatin1Char(' ') + at.toString(Qt::ISODate);
+        return out;
+    };
+    PimStore plain(fx.root);
+    const QStringList truth = starts(plain);
+    QVERIFY(truth.size() > 100);
+    for (int run = 0; run < 2; ++run) {
+        PimStore indexed(fx.root);
+        indexed.useIndex(fx.dir.filePath(QStringLiteral("index.sqlite")));
+        QCOMPARE(starts(indexed), truth);
+    }
 }
 
 QTEST_GUILESS_MAIN(StoreIndexTest)
