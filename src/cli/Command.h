@@ -12,9 +12,12 @@
 
 class NotesFile;
 
+enum class FolderKind;
+
 namespace outlook {
 class Folder;
-}
+class PimStore;
+} // namespace outlook
 
 namespace cli {
 
@@ -56,6 +59,11 @@ bool openExistingNotes(const QString& path, NotesFile& notes);
 // else the one the settings name (session/StoreRoot.h). False, after saying
 // why on standard error (context first), when it is no folder.
 bool readableStoreRoot(QString& root, const QString& context = QString());
+
+// The folder of pim a kind's setting names (its proposed default when
+// unset), or nullptr after saying why on standard error. With read, its
+// items are read and the files it skipped are told as well.
+outlook::Folder* settingFolder(outlook::PimStore& pim, FolderKind kind, bool read = false);
 
 // Has the local zone read once for the whole run (see Clock).
 inline void settleLocalZone()

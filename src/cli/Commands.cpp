@@ -1,5 +1,9 @@
 #include "cli/Command.h"
+#include "core/SettingKeys.h"
+#include "core/Settings.h"
 #include "platform/outlook/Folder.h"
+#include "platform/outlook/OutlookError.h"
+#include "session/OutlookSession.h"
 #include "session/StoreRoot.h"
 
 #include <QDir>
@@ -123,6 +127,26 @@ bool readableStoreRoot(QString& root, const QString& context)
         return true;
     complain(context + problem);
     return false;
+}
+
+outlook::Folder* settingFolder(outlook::PimStore& pim, FolderKind kind, bool read)
+{
+    namespace K = SettingKeys;
+    QString path = ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(kind));
+    if (path.isEmpty())
+        path = OutlookSession::defaultPathOf(kind);
+    try {
+        outlook::Folder* folder = folderFromPath(pim, path);
+        if (read) {
+            folder->items();
+            warnSkipped(*folder);
+        }
+        return folder;
+    } catch (const outlook::OutlookError& error) {
+        complain(QStringLiteral("the %1 folder \"%2\": %3")
+                     .arg(OutlookSession::nameOf(kind), path, error.message()));
+        return nullptr;
+    }
 }
 
 } // namespace cli

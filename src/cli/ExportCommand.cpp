@@ -44,24 +44,6 @@ int wrongUsage(const QString& problem)
     return usageError("export", problem, usage());
 }
 
-outlook::Folder* settingFolder(outlook::PimStore& pim, FolderKind kind)
-{
-    namespace K = SettingKeys;
-    QString path = ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(kind));
-    if (path.isEmpty())
-        path = OutlookSession::defaultPathOf(kind);
-    try {
-        outlook::Folder* folder = folderFromPath(pim, path);
-        folder->items();
-        warnSkipped(*folder);
-        return folder;
-    } catch (const outlook::OutlookError& error) {
-        complain(QStringLiteral("the %1 folder \"%2\": %3")
-                     .arg(OutlookSession::nameOf(kind), path, error.message()));
-        return nullptr;
-    }
-}
-
 } // namespace
 
 int exportCommand(const QStringList& arguments)
@@ -102,7 +84,7 @@ int exportCommand(const QStringList& arguments)
     QString error;
     int count = -1;
     if (!contactsFile.isEmpty()) {
-        outlook::Folder* contacts = settingFolder(pim, FolderKind::Contacts);
+        outlook::Folder* contacts = settingFolder(pim, FolderKind::Contacts, true);
         if (!contacts)
             return Failure;
         count = transfer::exportContacts(*contacts, contactsFile, error);
@@ -111,8 +93,8 @@ int exportCommand(const QStringList& arguments)
                       .arg(count)
                       .arg(QDir::toNativeSeparators(contactsFile)));
     } else {
-        outlook::Folder* calendar = settingFolder(pim, FolderKind::Calendar);
-        outlook::Folder* tasks = settingFolder(pim, FolderKind::Tasks);
+        outlook::Folder* calendar = settingFolder(pim, FolderKind::Calendar, true);
+        outlook::Folder* tasks = settingFolder(pim, FolderKind::Tasks, true);
         if (!calendar || !tasks)
             return Failure;
         count = transfer::exportCalendar({calendar, tasks}, calendarFile, error);

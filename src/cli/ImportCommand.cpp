@@ -37,23 +37,6 @@ QString usage()
         .arg(QDir::toNativeSeparators(configuredStoreRoot()));
 }
 
-// The folder a kind's setting names (its proposed default when unset), or
-// nullptr after saying why.
-outlook::Folder* settingFolder(outlook::PimStore& pim, FolderKind kind)
-{
-    namespace K = SettingKeys;
-    QString path = ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(kind));
-    if (path.isEmpty())
-        path = OutlookSession::defaultPathOf(kind);
-    try {
-        return folderFromPath(pim, path);
-    } catch (const outlook::OutlookError& error) {
-        complain(QStringLiteral("the %1 folder \"%2\": %3")
-                     .arg(OutlookSession::nameOf(kind), path, error.message()));
-        return nullptr;
-    }
-}
-
 } // namespace
 
 int importCommand(const QStringList& arguments)

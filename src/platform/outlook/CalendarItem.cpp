@@ -340,16 +340,8 @@ ItemSummary CalendarItem::summary() const
     if (const int rule = find(QStringLiteral("RRULE")); rule >= 0)
         known.rule = m_lines.at(rule).value;
     QStringList exceptions;
-    int depth = 0;
-    for (int i = m_begin + 1; i < m_lines.size(); ++i) {
-        const VCardLine& line = m_lines.at(i);
-        if (isComponent(line, "BEGIN"))
-            ++depth;
-        else if (isComponent(line, "END") && depth-- == 0)
-            break;
-        else if (depth == 0 && line.name == QLatin1String("EXDATE"))
-            exceptions << line.value;
-    }
+    for (const int i : ownLines(QStringLiteral("EXDATE")))
+        exceptions << m_lines.at(i).value;
     known.exceptions = exceptions.join(QLatin1Char(','));
     known.hasAlarm = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const VCardLine& line) {
         return isComponent(line, "BEGIN") &&
@@ -969,10 +961,9 @@ void CalendarItem::setRecurrenceRule(const QString& rule)
     setRawValue(QStringLiteral("RRULE"), rule, i >= 0 ? m_lines.at(i).params : QList<VCardParam>{});
 }
 
-QList<QDateTime> CalendarItem::excludedDates() const
+QList<int> CalendarItem::ownLines(const QString& name) const
 {
-    ensureLoaded();
-    QList<QDateTime> dates;
+    QList<int> places;
     int depth = 0;
     for (int i = m_begin + 1; i < m_lines.size(); ++i) {
         const VCardLine& line = m_lines.at(i);
@@ -980,15 +971,31 @@ QList<QDateTime> CalendarItem::excludedDates() const
             ++depth;
         else if (isComponent(line, "END") && depth-- == 0)
             break;
-        else if (depth == 0 && line.name == QLatin1String("EXDATE")) {
-            const QString tzid = line.param(QStringLiteral("TZID"));
-            QTimeZone zone(tzid.toUtf8());
-            if (!tzid.isEmpty() && !zone.isValid())
-                zone = m_zones.value(QStringLiteral("DTSTART"));
-            for (const QString& value : line.value.split(QLatin1Char(',')))
-                if (const QDateTime at = momentOf(value, zone); at.isValid())
-                    dates.append(at);
-        }
+        else if (depth == 0 && line.name == name)
+            places.append(i);
+    }
+    return places;
+}
+
+QTimeZone CalendarItem::exclusionZone(const VCardLine& line) const
+{
+    const QString tzid = line.param(QStringLiteral("TZID"));
+    QTimeZone zone(tzid.toUtf8());
+    if (!tzid.isEmpty() && !zone.isValid())
+        zone = m_zones.value(QStringLiteral("DTSTART"));
+    return zone;
+}
+
+QList<QDateTime> CalendarItem::excludedDates() const
+{
+    ensureLoaded();
+    QList<QDateTime> dates;
+    for (const int i : ownLines(QStringLiteral("EXDATE"))) {
+        const VCardLine& line = m_lines.at(i);
+        const QTimeZone zone = exclusionZone(line);
+        for (const QString& value : line.value.split(QLatin1Char(',')))
+            if (const QDateTime at = momentOf(value, zone); at.isValid())
+                dates.append(at);
     }
     std::sort(dates.begin(), dates.end());
     return dates;
@@ -998,35 +1005,24 @@ void CalendarItem::removeExcludedDate(const QDateTime& at)
 {
     ensureLoaded();
     bool changed = false;
-    int depth = 0;
-    for (int i = m_begin + 1; i < m_lines.size();) {
-        VCardLine& line = m_lines[i];
-        if (isComponent(line, "BEGIN")) {
-            ++depth;
-        } else if (isComponent(line, "END") && depth-- == 0) {
-            break;
-        } else if (depth == 0 && line.name == QLatin1String("EXDATE")) {
-            const QString tzid = line.param(QStringLiteral("TZID"));
-            QTimeZone zone(tzid.toUtf8());
-            if (!tzid.isEmpty() && !zone.isValid())
-                zone = m_zones.value(QStringLiteral("DTSTART"));
-            QStringList kept;
-            const QStringList values = line.value.split(QLatin1Char(','));
-            for (const QString& value : values)
-                if (momentOf(value, zone) != at)
-                    kept.append(value);
-            if (kept.isEmpty()) {
-                m_lines.removeAt(i);
-                changed = true;
-                continue;
-            }
-            if (kept.size() != values.size()) {
-                line.value = kept.join(QLatin1Char(','));
-                line.raw.clear();
-                changed = true;
-            }
+    // From the last, so that a line taken out moves none still to come.
+    const QList<int> places = ownLines(QStringLiteral("EXDATE"));
+    for (auto i = places.crbegin(); i != places.crend(); ++i) {
+        VCardLine& line = m_lines[*i];
+        const QTimeZone zone = exclusionZone(line);
+        QStringList kept;
+        const QStringList values = line.value.split(QLatin1Char(','));
+        for (const QString& value : values)
+            if (momentOf(value, zone) != at)
+                kept.append(value);
+        if (kept.isEmpty()) {
+            m_lines.removeAt(*i);
+            changed = true;
+        } else if (kept.size() != values.size()) {
+            line.value = kept.join(QLatin1Char(','));
+            line.raw.clear();
+            changed = true;
         }
-        ++i;
     }
     if (changed)
         reload();

@@ -173,6 +173,12 @@ private:
     bool dropRepeats(const QString& name);
     QByteArray lineEnd() const;
     QByteArray serializeLines(const QList<VCardLine>& lines) const;
+    // The places in m_lines of the lines called name that belong to the
+    // item's own component (not to one inside it, such as an alarm), in order.
+    QList<int> ownLines(const QString& name) const;
+    // The zone an EXDATE line's values are in: its TZID's, or the start's
+    // when that TZID is no zone.
+    QTimeZone exclusionZone(const VCardLine& line) const;
     // The lines KCalendarCore reads the item's values from.
     QList<VCardLine> linesToRead() const;
     // The calendar KCalendarCore reads from text, and in it the item's own
