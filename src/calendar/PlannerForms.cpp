@@ -1,7 +1,6 @@
 #include "calendar/PlannerForms.h"
 
-#include "platform/outlook/ItemFilter.h"
-#include "platform/outlook/TaskItem.h"
+#include "platform/outlook/ItemFields.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -95,7 +94,7 @@ QString importanceText(int importance)
 
 QString taskLine(int importance, const QDateTime& due, const QString& subject, const QDate& today)
 {
-    const bool noDue = !due.isValid() || due.date() == outlook::TaskItem::noDate().date();
+    const bool noDue = !due.isValid() || due.date() == outlook::itemfields::noDate().date();
     return importanceText(importance) + QLatin1Char('\t') +
            yearMonthDay(noDue ? today : due.date()) + TwoSpaces + subject;
 }
@@ -112,11 +111,11 @@ QString contactEventLine(const QDateTime& start, const QString& subject)
     return yearMonthDay(start.date()) + TwoSpaces + mediumTime(start.time()) + TwoSpaces + subject;
 }
 
-QDate parseDate(const QString& text)
+QDate parseShortDate(const QString& text)
 {
-    // The whole text in the locale's short form first: some locales write
-    // it with spaces ("13 Dec 2026"), which the store's date reading takes
-    // for the start of a time.
+    // The whole text in the locale's short form: some locales write it with
+    // spaces ("13 Dec 2026"), which the store's date reading takes for the
+    // start of a time.
     const QLocale locale;
     const QString trimmed = text.trimmed();
     const QString format = locale.dateFormat(QLocale::ShortFormat);
@@ -128,10 +127,7 @@ QDate parseDate(const QString& text)
         if (date.isValid() && date.year() < 1930)
             date = date.addYears(100);
     }
-    if (date.isValid())
-        return date;
-    const QDateTime moment = outlook::ItemFilter::parseDateTime(trimmed);
-    return moment.isValid() ? moment.date() : QDate();
+    return date;
 }
 
 } // namespace PlannerForms

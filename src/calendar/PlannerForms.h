@@ -38,5 +38,8 @@ QString contactEventLine(const QDateTime& start, const QString& subject);
 // The date a typed date text stands for (the short date form, two- or
 // four-digit year), or an invalid date when the text is not a date.
 QDate parseDate(const QString& text);
+// The locale's short form alone (two- or four-digit year), which parseDate
+// reads first.
+QDate parseShortDate(const QString& text);
 
 } // namespace PlannerForms

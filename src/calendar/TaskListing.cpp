@@ -11,21 +11,6 @@ Q_LOGGING_CATEGORY(lcTaskListing, "kestrova.calendar.tasks")
 
 namespace TaskListing {
 
-double horizonDay(const QDateTime& now, double windowDays)
-{
-    const qint64 nearestDay = now.date().toJulianDay() + (now.time().hour() >= 12 ? 1 : 0);
-    return double(nearestDay) + windowDays - 1;
-}
-
-bool withinHorizon(const QDateTime& due, double horizonDay)
-{
-    if (!due.isValid() || due.date() == outlook::TaskItem::noDate().date())
-        return true;
-    // A due date is a whole day: a task due on the horizon day is listed
-    // whatever time its file gives.
-    return double(due.date().toJulianDay()) <= horizonDay;
-}
-
 PairedList fill(const outlook::Items& items, int code, const QDateTime& now, double windowDays)
 {
     PairedList list;

@@ -5,10 +5,10 @@
 #include "calendar/ContactMatch.h"
 #include "calendar/PlannerForms.h"
 #include "cli/Command.h"
+#include "cli/Listings.h"
 #include "core/Clock.h"
 #include "core/DateForms.h"
 #include "core/SettingKeys.h"
-#include "core/SettingValues.h"
 #include "core/Settings.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
@@ -31,7 +31,7 @@ QString usage()
 {
     return QStringLiteral(
                "Usage: kestrova-tool calendar [--store DIR] [--date DATE] [--days N]\n"
-               "                              [--contact TEXT] [--json]\n"
+               "                              [--contact TEXT] [--json] [--recheck]\n"
                "\n"
                "Print the lines the calendar pane shows for the program's calendar folder\n"
                "(the \"CalendarFolder\" setting), in the pane's order: the events starting\n"
@@ -49,6 +49,9 @@ QString usage()
                "                  case counts), whatever its date\n"
                "  --json          a JSON array instead, one object per line of the pane:\n"
                "                  \"line\" (not escaped) and \"entryId\" (the event's)\n"
+               "  --recheck       look at the times of every file too, to see one written\n"
+               "                  in place; otherwise a folder whose own time did not move\n"
+               "                  is listed as the store index recorded it\n"
                "\n"
                "Nothing is changed. Exit status: 0 success, 1 the folder does not resolve,\n"
                "2 wrong usage.\n")
@@ -77,6 +80,7 @@ int calendarCommand(const QStringList& arguments)
     QString root, contact, date;
     bool byContact = false;
     bool json = false;
+    bool recheck = false;
     std::optional<int> days;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -86,6 +90,10 @@ int calendarCommand(const QStringList& arguments)
         }
         if (argument == QLatin1String("--json")) {
             json = true;
+            continue;
+        }
+        if (argument == QLatin1String("--recheck")) {
+            recheck = true;
             continue;
         }
         const bool takesValue =
@@ -125,16 +133,17 @@ int calendarCommand(const QStringList& arguments)
         ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(FolderKind::Calendar),
                     OutlookSession::defaultPathOf(FolderKind::Calendar));
     if (!days)
-        days = SettingValues::wholeNumber(
-                   SettingValues::leadingNumber(ReadSetting(
-                       K::App::Main, K::Section::Main, K::CalendarWindowDays, QStringLiteral("1"))))
-                   .toInt();
+        days = calendarWindowDays();
+    // Today in the form a --date is read back in: with the year in full,
+    // which two digits would not give after 2029.
     if (date.isEmpty())
-        date = DateForms::shortDate(Clock::today());
+        date = dayText(Clock::today());
 
     settleLocalZone();
     outlook::PimStore pim(root);
-    pim.useIndex();
+    // A listing is answered from the index while the folder's time stays.
+    pim.useIndex(QString(),
+                 recheck ? outlook::IndexCheck::EachFile : outlook::IndexCheck::FolderTime);
     PairedList list;
     try {
         outlook::Folder* folder = folderFromPath(pim, path);
@@ -155,10 +164,7 @@ int calendarCommand(const QStringList& arguments)
         print(jsonRows(list));
         return Success;
     }
-    QString out;
-    for (const PairedList::Row& row : list.rows())
-        out += escaped(row.line) + QLatin1Char('\n');
-    print(out);
+    printCalendar(list);
     return Success;
 }
 

@@ -45,69 +45,12 @@ const std::vector<Command>& commands()
     return list;
 }
 
-void print(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-void complain(const QString& text)
-{
-    const QByteArray bytes =
-        (QStringLiteral("kestrova-tool: ") + text + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-}
-
 void warnSkipped(const outlook::Folder& folder)
 {
     for (const outlook::Folder::SkippedFile& file : folder.skippedFiles())
         complain(QStringLiteral("skipped %1: it %2")
                      .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(file.name)),
                           file.reason));
-}
-
-QString escaped(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            result += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            result += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            result += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            result += QStringLiteral("\\r");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
-QString unescaped(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        if (text.at(i) != QLatin1Char('\\') || !QStringLiteral("tnr\\").contains(next)) {
-            result += text.at(i);
-            continue;
-        }
-        ++i;
-        result += next == QLatin1Char('t')   ? QLatin1Char('\t')
-                  : next == QLatin1Char('n') ? QLatin1Char('\n')
-                  : next == QLatin1Char('r') ? QLatin1Char('\r')
-                                             : QLatin1Char('\\');
-    }
-    return result;
 }
 
 int usageError(const char* command, const QString& problem, const QString& usage)

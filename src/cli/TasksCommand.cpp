@@ -5,9 +5,9 @@
 #include "calendar/TaskListing.h"
 #include "calendar/TaskStatus.h"
 #include "cli/Command.h"
+#include "cli/Listings.h"
 #include "core/Clock.h"
 #include "core/SettingKeys.h"
-#include "core/SettingValues.h"
 #include "core/Settings.h"
 #include "platform/outlook/Folder.h"
 #include "platform/outlook/OutlookError.h"
@@ -28,7 +28,7 @@ QString usage()
 {
     return QStringLiteral(
         "Usage: kestrova-tool tasks [--store DIR] [--status CODE] [--days N]\n"
-        "                           [--contact TEXT] [--json]\n"
+        "                           [--contact TEXT] [--json] [--recheck]\n"
         "\n"
         "Print the lines the task pane shows for the program's tasks folder (the\n"
         "\"TaskFolder\" setting), in the pane's order: importance, a tab, the due date\n"
@@ -45,6 +45,9 @@ QString usage()
         "                  case counts), whatever its status and due date\n"
         "  --json          a JSON array instead, one object per line of the pane:\n"
         "                  \"line\" (not escaped) and \"entryId\" (the task's)\n"
+        "  --recheck       look at the times of every file too, to see one written\n"
+        "                  in place; otherwise a folder whose own time did not move\n"
+        "                  is listed as the store index recorded it\n"
         "\n"
         "Nothing is changed. Exit status: 0 success, 1 the folder does not resolve,\n"
         "2 wrong usage.\n");
@@ -62,6 +65,7 @@ int tasksCommand(const QStringList& arguments)
     QString root, contact;
     bool byContact = false;
     bool json = false;
+    bool recheck = false;
     int code = TaskStatus::NotComplete;
     std::optional<double> days;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -72,6 +76,10 @@ int tasksCommand(const QStringList& arguments)
         }
         if (argument == QLatin1String("--json")) {
             json = true;
+            continue;
+        }
+        if (argument == QLatin1String("--recheck")) {
+            recheck = true;
             continue;
         }
         const bool takesValue =
@@ -106,12 +114,13 @@ int tasksCommand(const QStringList& arguments)
         ReadSetting(K::App::Main, K::Section::Main, OutlookSession::pathKeyOf(FolderKind::Tasks),
                     OutlookSession::defaultPathOf(FolderKind::Tasks));
     if (!days)
-        days = SettingValues::leadingNumber(
-            ReadSetting(K::App::Main, K::Section::Main, K::TaskWindowDays, QStringLiteral("5")));
+        days = taskWindowDays();
 
     settleLocalZone();
     outlook::PimStore pim(root);
-    pim.useIndex();
+    // A listing is answered from the index while the folder's time stays.
+    pim.useIndex(QString(),
+                 recheck ? outlook::IndexCheck::EachFile : outlook::IndexCheck::FolderTime);
     PairedList list;
     try {
         outlook::Folder* folder = folderFromPath(pim, path);
@@ -127,13 +136,7 @@ int tasksCommand(const QStringList& arguments)
         print(jsonRows(list));
         return Success;
     }
-    QString out;
-    for (const PairedList::Row& row : list.rows()) {
-        // The tab after the importance is the line's own; the subject's are escaped.
-        const int tab = int(row.line.indexOf(QLatin1Char('\t')));
-        out += row.line.left(tab + 1) + escaped(row.line.mid(tab + 1)) + QLatin1Char('\n');
-    }
-    print(out);
+    printTasks(list);
     return Success;
 }
 

@@ -11,20 +11,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-QString configuredStoreRoot()
-{
-    namespace K = SettingKeys;
-    const QString root = ReadSetting(K::App::Main, K::Section::Main, K::StoreRoot, QString());
-    return root.trimmed().isEmpty() ? outlook::Application::defaultStoreRoot() : root;
-}
-
-QString storeRootProblem(const QString& root)
-{
-    if (QFileInfo(root).isDir())
-        return QString();
-    return QStringLiteral("there is no store root at %1").arg(QDir::toNativeSeparators(root));
-}
-
 outlook::Folder* folderFromPath(outlook::PimStore& store, const QString& path)
 {
     const QStringList parts = path.split(QLatin1Char('/'));

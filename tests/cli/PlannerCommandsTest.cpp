@@ -11,11 +11,17 @@
 #include "platform/outlook/TaskItem.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +101,17 @@ private slots:
         addEvent(pim, "Smith, John : breakfast", QDateTime(QDate(1999, 3, 15), QTime(8, 0)));
         addEvent(pim, "next day", QDateTime(QDate(1999, 3, 16), QTime(9, 30)));
         addEvent(pim, "standup", QDateTime(m_today, QTime(9, 0)));
+        // A weekly series, as another program writes it: never on today.
+        QFile series(m_root + QStringLiteral("/Personal Folders/Calendar/weekly.ics"));
+        QVERIFY(series.open(QIODevice::WriteOnly));
+        const QByteArray first =
+            m_today.addDays(-3).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        series.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\n"
+                     "BEGIN:VEVENT\r\nUID:weekly-series\r\nDTSTAMP:20260101T000000Z\r\n"
+                     "DTSTART:" +
+                     first + "T070000\r\nDTEND:" + first +
+                     "T073000\r\n"
+                     "RRULE:FREQ=WEEKLY\r\nSUMMARY:weekly\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     }
     void init() { clearSettings(); }
 
@@ -228,6 +245,108 @@ private slots:
             QVERIFY(got.last().endsWith(item->subject()));
         }
         QCOMPARE(got, lines);
+    }
+
+    // kestrova-tool answers a listing from the store index by itself when it
+    // can, and then as the whole tool does; the rest it hands over.
+    void quickListingsAnswerAsTheWholeToolDoes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("quick");
+        QTest::addColumn<QString>("listed"); // a subject the listing shows
+        const QString today = m_today.toString(Qt::ISODate);
+        QTest::newRow("calendar, today") << QStringList{"calendar"} << true << "standup";
+        QTest::newRow("calendar, a series in the years worked out")
+            << QStringList{"calendar", "--date", today, "--days", "14"} << true << "weekly";
+        QTest::newRow("calendar, the locale's date form")
+            << QStringList{"calendar", "--date",
+                           QLocale(QStringLiteral("en_US")).toString(m_today.addDays(-3), "M/d/yy"),
+                           "--days", "2"}
+            << true << "weekly";
+        // A series' starts are worked out for some years around the indexing:
+        // outside them its rule is read.
+        QTest::newRow("calendar, years before a series' worked-out starts")
+            << QStringList{"calendar", "--date", "1999-03-15"} << false << "lunch";
+        QTest::newRow("calendar, a series years away")
+            << QStringList{"calendar", "--date", "2090-01-02", "--days", "7"} << false << "weekly";
+        QTest::newRow("calendar, a date only the store reads")
+            << QStringList{"calendar", "--date", "3/15/1999 8:00 AM"} << false << "lunch";
+        QTest::newRow("calendar, JSON") << QStringList{"calendar", "--json"} << false << "standup";
+        QTest::newRow("tasks") << QStringList{"tasks"} << true << "offer";
+        QTest::newRow("tasks, every status, no horizon")
+            << QStringList{"tasks", "--status", "-1", "--days", "0"} << true << "done";
+        QTest::newRow("tasks, waiting") << QStringList{"tasks", "--status", "3"} << true << "tab";
+        QTest::newRow("tasks, a contact's")
+            << QStringList{"tasks", "--contact", "Smith, John"} << false << "later";
+    }
+    void quickListingsAnswerAsTheWholeToolDoes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, quick);
+        QFETCH(QString, listed);
+        const QStringList command =
+            QStringList{arguments.first(), "--store", m_root} + arguments.mid(1);
+        // The files have settled, and the whole tool has indexed them.
+        QThread::msleep(150);
+        const Run whole = tool(command + QStringList{"--recheck"});
+        QCOMPARE(whole.exitCode, 0);
+        QVERIFY2(whole.lines.join(QLatin1Char('\n')).contains(listed),
+                 qPrintable(whole.lines.join(QLatin1Char('\n'))));
+        QCOMPARE(tool(command).lines, whole.lines);
+        // With no whole tool to hand over to, only a quick answer succeeds.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("KESTROVA_TOOL_FULL"), QStringLiteral("/bin/false"));
+        const ToolRun alone = runTool(command, environment);
+        if (!quick) {
+            QVERIFY(alone.exitCode != 0);
+            return;
+        }
+        QCOMPARE(alone.err, QString());
+        QCOMPARE(alone.exitCode, 0);
+        QCOMPARE(alone.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), whole.lines);
+    }
+
+    // A listing answers from the store index while the calendar folder's own
+    // time stays: a file added shows at once; one written in place with its
+    // times put back shows after a --recheck, and from then on.
+    void listingFollowsTheFolder()
+    {
+        const QString root = m_dir.filePath(QStringLiteral("indexed"));
+        outlook::PimStore pim(root);
+        pim.ensureDefaultStore();
+        addEvent(pim, "first", QDateTime(QDate(1999, 3, 15), QTime(8, 0)));
+        // A change this recent is looked at again anyway; these have settled.
+        QThread::msleep(150);
+        const QStringList day{"calendar", "--store", root, "--date", "1999-03-15"};
+        QCOMPARE(tool(day).lines, QStringList{"08:00 AM  first"});
+        addEvent(pim, "second", QDateTime(QDate(1999, 3, 15), QTime(9, 0)));
+        QThread::msleep(150);
+        const QStringList both{"08:00 AM  first", "09:00 AM  second"};
+        QCOMPARE(tool(day).lines, both);
+
+        const QString folder = root + QStringLiteral("/Personal Folders/Calendar");
+        QString path;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            if (QFile f(folder + QLatin1Char('/') + name);
+                f.open(QIODevice::ReadOnly) && f.readAll().contains("SUMMARY:first"))
+                path = folder + QLatin1Char('/') + name;
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray data = file.readAll().replace("SUMMARY:first", "SUMMARY:First");
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(data), qint64(data.size()));
+        file.close();
+        const std::array times{before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times.data(), 0), 0);
+        QThread::msleep(150);
+        QCOMPARE(tool(day).lines, both);
+        const QStringList edited{"08:00 AM  First", "09:00 AM  second"};
+        QCOMPARE(tool(day + QStringList{"--recheck"}).lines, edited);
+        QCOMPARE(tool(day).lines, edited);
     }
 
     void refusals_data()

@@ -35,7 +35,7 @@ mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 share=$prefix/share
 
-for program in kestrova kestrova-tool; do
+for program in kestrova kestrova-tool kestrova-tool-full; do
   [ -x "$prefix/bin/$program" ] && pass "bin/$program" || fail "bin/$program is missing"
 done
 
@@ -146,6 +146,14 @@ start "demo data"
 listed=$("$tool" contacts --rescan 2>&1) || fail "kestrova-tool contacts failed: $listed"
 [ "$(grep -c . <<<"$listed")" -ge 12 ] && pass "kestrova-tool contacts lists the demo" ||
   fail "kestrova-tool contacts listed: $listed"
+# Twice: the first listing indexes the store, a later one may answer from
+# the index alone, without the whole tool.
+for run in first second; do
+  tasks=$("$tool" tasks --status -1 --days 1000 2>&1) || fail "kestrova-tool tasks failed: $tasks"
+  [ "$(grep -c . <<<"$tasks")" -eq 6 ] && pass "kestrova-tool tasks lists the demo ($run run)" ||
+    fail "kestrova-tool tasks listed ($run run): $tasks"
+  sleep 0.2
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

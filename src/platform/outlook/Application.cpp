@@ -156,12 +156,6 @@ Application::~Application()
         p->storeClosing(*m_store);
 }
 
-QString Application::defaultStoreRoot()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Kestrova/stores");
-}
-
 PimStore* Application::getNamespace(const QString& type)
 {
     if (type.compare(QLatin1String("MAPI"), Qt::CaseInsensitive) != 0)

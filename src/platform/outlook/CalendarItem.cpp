@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "platform/outlook/AppointmentItem.h"
+#include "platform/outlook/ItemFields.h"
 #include "platform/outlook/ItemFile.h"
 #include "platform/outlook/JournalItem.h"
 #include "platform/outlook/OutlookError.h"
@@ -734,14 +735,10 @@ QList<QDateTime> CalendarItem::occurrences(const QDateTime& from, const QDateTim
     // A series listed from the index is answered from the starts it worked
     // out, inside the years they cover; else from the text it keeps of the
     // series. Its file is read only when the item itself is wanted.
-    if (!m_loaded && from.toMSecsSinceEpoch() >= m_indexedStartsFrom &&
-        to.toMSecsSinceEpoch() <= m_indexedStartsTo) {
-        const auto first = std::lower_bound(m_indexedStarts.begin(), m_indexedStarts.end(),
-                                            from.toMSecsSinceEpoch());
-        for (auto at = first; at != m_indexedStarts.end() && *at <= to.toMSecsSinceEpoch(); ++at)
-            starts.append(QDateTime::fromMSecsSinceEpoch(*at));
-        return starts;
-    }
+    if (!m_loaded)
+        if (std::optional<QList<QDateTime>> stored = itemfields::storedStarts(
+                m_indexedStarts, m_indexedStartsFrom, m_indexedStartsTo, from, to))
+            return *stored;
     auto [calendar, incidence] = !m_loaded && !m_indexedRecurrence.isEmpty()
                                      ? parse(m_indexedRecurrence)
                                      : std::make_pair(m_calendar, m_incidence);

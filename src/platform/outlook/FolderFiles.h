@@ -1,7 +1,8 @@
 #pragma once
 
 // What the folder's two halves share: reading a folder's files and their
-// stamps, and the names the items in them get. Not for use outside them.
+// stamps, and the names the items in them get. Not for use outside them and
+// the listings that answer from the store index alone.
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -10,10 +11,12 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace outlook {
 
 struct IndexedFile;
+struct IndexedRow;
 
 namespace folderfiles {
 
@@ -58,6 +61,12 @@ QString uidKeyOf(const QString& uid);
 // (four at most) when count is at least least, else all of it here; returns
 // when every part is done.
 void shareAmongCores(size_t count, size_t least, const std::function<void(size_t, size_t)>& work);
+
+// The order a folder reads its items in: by file name, then by place in the
+// file. True when the first place comes before the other.
+bool placeOrder(const QString& file, int position, const QString& otherFile, int otherPosition);
+// Index rows in that order.
+void sortRows(std::vector<IndexedRow>& rows);
 
 } // namespace folderfiles
 

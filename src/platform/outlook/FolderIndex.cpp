@@ -56,15 +56,6 @@ private:
     QHash<QString, std::pair<QString, int>> m_holders;
 };
 
-// Rows in the order of Folder::items(): by file name, then place in the file.
-void sortRows(std::vector<IndexedRow>& rows)
-{
-    std::sort(rows.begin(), rows.end(), [](const IndexedRow& a, const IndexedRow& b) {
-        const int byName = QString::compare(a.fileName, b.fileName);
-        return byName != 0 ? byName < 0 : a.item.position < b.item.position;
-    });
-}
-
 } // namespace
 
 ItemSummary Folder::summaryOf(const Item& item)

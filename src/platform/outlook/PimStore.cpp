@@ -33,10 +33,10 @@ PimStore::PimStore(const QString& rootPath) : m_root(rootPath) {}
 
 PimStore::~PimStore() = default;
 
-void PimStore::useIndex(const QString& indexFile)
+void PimStore::useIndex(const QString& indexFile, IndexCheck check)
 {
     auto index = std::make_unique<StoreIndex>(
-        indexFile.isEmpty() ? StoreIndex::defaultPathFor(m_root) : indexFile);
+        indexFile.isEmpty() ? StoreIndex::defaultPathFor(m_root) : indexFile, check);
     m_index = index->usable() ? std::move(index) : nullptr;
 }
 

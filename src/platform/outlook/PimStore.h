@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/outlook/Folder.h"
+#include "platform/outlook/StoreIndex.h"
 
 #include <QHash>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace outlook {
-
-class StoreIndex;
 
 // The root of the PIM data: every folder directly in it is one store (a
 // top-level folder of the namespace); a symbolic link in it mounts another
@@ -28,7 +27,7 @@ public:
     // the root's in the user's cache folder), so that the next store object
     // over this root, in this process or the next, reads only what changed.
     // An index that cannot be used leaves the store reading every file.
-    void useIndex(const QString& indexFile = QString());
+    void useIndex(const QString& indexFile = QString(), IndexCheck check = IndexCheck::EachFile);
     StoreIndex* index() const { return m_index.get(); }
 
     // Gives an empty root the store "Personal Folders" with the five usual folders.

@@ -56,13 +56,22 @@ const char* const schema[] = {
     "own_status TEXT, flags INTEGER, rule TEXT, exceptions TEXT, recurrence BLOB, "
     "occurrences BLOB, occurrences_from INTEGER, occurrences_to INTEGER, "
     "file_as TEXT, company TEXT, full_name TEXT, birthday INTEGER, anniversary INTEGER, "
-    "uid_key TEXT, place_key TEXT, "
+    "uid_key TEXT, place_key TEXT, file_name TEXT, "
     "PRIMARY KEY(folder, file, position)) WITHOUT ROWID",
     // A folder's stamps are read in one sweep of this index, without the rows.
     "CREATE INDEX IF NOT EXISTS files_stamps ON files(folder, name, size, mtime, ctime, inode)",
-    "CREATE INDEX IF NOT EXISTS items_by_start ON items(folder, start)",
+    // With what a listing of some days shows of a single event, so that the
+    // listing reads these entries alone.
+    "CREATE INDEX IF NOT EXISTS items_by_start ON items(folder, start, flags, kind, subject, "
+    "file_name)",
     "CREATE INDEX IF NOT EXISTS items_by_uid ON items(folder, uid)",
-    "CREATE INDEX IF NOT EXISTS items_in_series ON items(folder) WHERE flags & 1",
+    // With what the listings show of a series, which they read from here alone.
+    "CREATE INDEX IF NOT EXISTS items_in_series ON items(folder, kind, subject, start, due, "
+    "priority, status, own_status, flags, occurrences, occurrences_from, occurrences_to, "
+    "file_name) WHERE flags & 1",
+    "CREATE INDEX IF NOT EXISTS items_with_alarms ON items(folder) WHERE flags & 32",
+    // The few files that could not be read whole, without a look at the rest.
+    "CREATE INDEX IF NOT EXISTS files_with_problems ON files(folder) WHERE problem <> ''",
     "CREATE INDEX IF NOT EXISTS items_by_uid_key ON items(folder, uid_key)",
     "CREATE INDEX IF NOT EXISTS items_by_place_key ON items(folder, place_key)",
     // The UIDs more than one item of a folder carries: a sync tool's copies.
@@ -71,6 +80,17 @@ const char* const schema[] = {
 };
 
 // The columns of an item, in the order summaryAt() reads them.
+// The same places with only what the listings show: no series text, digest,
+// rule or card fields. Single events in a range of days are listed from
+// items_by_start alone, the rest with what tasks and series show.
+#define LISTED_EVENT_COLUMNS                                                                       \
+    "i.position, i.kind, NULL, NULL, i.subject, i.start, NULL, NULL, 0, NULL, NULL, i.flags, "     \
+    "NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL"
+#define LISTED_COLUMNS                                                                             \
+    "i.position, i.kind, NULL, NULL, i.subject, i.start, NULL, i.due, i.priority, i.status, "      \
+    "i.own_status, i.flags, NULL, NULL, NULL, i.occurrences, i.occurrences_from, "                 \
+    "i.occurrences_to, NULL, NULL, NULL, NULL, NULL"
+
 #define ITEM_COLUMNS                                                                               \
     "i.position, i.kind, i.uid, i.digest, i.subject, i.start, i.finish, i.due, i.priority, "       \
     "i.status, i.own_status, i.flags, i.rule, i.exceptions, i.recurrence, i.occurrences, "         \
@@ -226,7 +246,7 @@ QString StoreIndex::defaultPathFor(const QString& rootPath)
            QStringLiteral(".sqlite");
 }
 
-StoreIndex::StoreIndex(const QString& filePath) : m_path(filePath)
+StoreIndex::StoreIndex(const QString& filePath, IndexCheck check) : m_path(filePath), m_check(check)
 {
     open();
 }
@@ -432,6 +452,10 @@ FolderChanges StoreIndex::changesOf(const QString& folderKey, const QString& pat
     changes.known = stamp >= 0;
     changes.listingSame = changes.known && ::fstat(dirFd, &st) == 0 &&
                           qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == stamp;
+    if (changes.listingSame && m_check == IndexCheck::FolderTime) {
+        ::close(dirFd);
+        return changes;
+    }
     // One stat a file, by the name as it was recorded: an edit in place moves
     // the status change time even when it puts size and time back.
     struct Recorded
@@ -482,39 +506,93 @@ FolderChanges StoreIndex::changesOf(const QString& folderKey, const QString& pat
 std::optional<std::vector<IndexedRow>>
 StoreIndex::rows(const QString& folderKey, const std::optional<Range>& starts, bool alarmsOnly)
 {
-    std::vector<IndexedRow> rows;
-    if (!m_db)
-        return std::nullopt;
-    Statement folderQuery(m_db, "SELECT id FROM folders WHERE path = ?1");
-    folderQuery.bind(1, folderKey);
-    if (!folderQuery.ok() || folderQuery.step() != SQLITE_ROW)
-        return std::nullopt;
-    const qint64 folder = folderQuery.integer(0);
-    QSet<QString> shared;
-    Statement sharedQuery(m_db, "SELECT uid FROM shared_uids WHERE folder = ?1");
-    if (!sharedQuery.ok()) {
-        readFailed(sqlite3_errcode(m_db));
-        return std::nullopt;
-    }
-    sharedQuery.bind(1, folder);
-    while (sharedQuery.step() == SQLITE_ROW)
-        shared.insert(sharedQuery.text(0));
     // Single items by their start, through its index; series all, through theirs.
+    // The partial indexes are named: without statistics the planner would walk
+    // the whole folder instead.
     static const char* const all = "SELECT f.name, " ITEM_COLUMNS " FROM items i JOIN files f "
                                    "ON f.id = i.file WHERE i.folder = ?1";
     static const char* const ranged =
         "SELECT f.name, " ITEM_COLUMNS " FROM items i JOIN files f ON f.id = i.file "
         "WHERE i.folder = ?1 AND i.start BETWEEN ?2 AND ?3 AND NOT (i.flags & 1) "
-        "UNION ALL SELECT f.name, " ITEM_COLUMNS " FROM items i JOIN files f ON f.id = i.file "
-        "WHERE i.folder = ?1 AND i.flags & 1";
-    static const QByteArray withAlarms = QByteArray(all) + " AND i.flags & 32";
-    Statement query(m_db, alarmsOnly ? withAlarms.constData() : starts ? ranged : all);
+        "UNION ALL SELECT f.name, " ITEM_COLUMNS " FROM items i INDEXED BY items_in_series "
+        "JOIN files f ON f.id = i.file WHERE i.folder = ?1 AND i.flags & 1";
+    static const char* const withAlarms =
+        "SELECT f.name, " ITEM_COLUMNS " FROM items i INDEXED BY items_with_alarms JOIN files f "
+        "ON f.id = i.file WHERE i.folder = ?1 AND i.flags & 32";
+    return collect(folderKey,
+                   alarmsOnly ? withAlarms
+                   : starts   ? ranged
+                              : all,
+                   alarmsOnly ? std::nullopt : starts, false);
+}
+
+namespace {
+
+// The file's name kept with each item: no look-up of the file a row.
+const char* listedQuery(bool ranged)
+{
+    static const char* const all =
+        "SELECT i.file_name, " LISTED_COLUMNS " FROM items i WHERE i.folder = ?1";
+    static const char* const inRange =
+        "SELECT i.file_name, " LISTED_EVENT_COLUMNS " FROM items i INDEXED BY items_by_start "
+        "WHERE i.folder = ?1 AND i.start BETWEEN ?2 AND ?3 AND NOT (i.flags & 1) "
+        "UNION ALL SELECT i.file_name, " LISTED_COLUMNS " FROM items i INDEXED BY "
+        "items_in_series WHERE i.folder = ?1 AND i.flags & 1";
+    return ranged ? inRange : all;
+}
+
+} // namespace
+
+bool StoreIndex::visitListed(const QString& folderKey, const std::optional<Range>& starts,
+                             const std::function<bool(const IndexedRow&)>& visit)
+{
+    return walk(folderKey, listedQuery(starts.has_value()), starts, true,
+                [&](IndexedRow&& row) { return visit(row); });
+}
+
+std::optional<std::vector<IndexedRow>> StoreIndex::collect(const QString& folderKey,
+                                                           const char* sql,
+                                                           const std::optional<Range>& starts,
+                                                           bool listed)
+{
+    std::vector<IndexedRow> rows;
+    const bool whole = walk(folderKey, sql, starts, listed, [&](IndexedRow&& row) {
+        rows.push_back(std::move(row));
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
+    return rows;
+}
+
+bool StoreIndex::walk(const QString& folderKey, const char* sql, const std::optional<Range>& starts,
+                      bool listed, const std::function<bool(IndexedRow&&)>& take)
+{
+    if (!m_db)
+        return false;
+    Statement folderQuery(m_db, "SELECT id FROM folders WHERE path = ?1");
+    folderQuery.bind(1, folderKey);
+    if (!folderQuery.ok() || folderQuery.step() != SQLITE_ROW)
+        return false;
+    const qint64 folder = folderQuery.integer(0);
+    QSet<QString> shared;
+    if (!listed) {
+        Statement sharedQuery(m_db, "SELECT uid FROM shared_uids WHERE folder = ?1");
+        if (!sharedQuery.ok()) {
+            readFailed(sqlite3_errcode(m_db));
+            return false;
+        }
+        sharedQuery.bind(1, folder);
+        while (sharedQuery.step() == SQLITE_ROW)
+            shared.insert(sharedQuery.text(0));
+    }
+    Statement query(m_db, sql);
     if (!query.ok()) {
         readFailed(sqlite3_errcode(m_db));
-        return std::nullopt;
+        return false;
     }
     query.bind(1, folder);
-    if (starts && !alarmsOnly) {
+    if (starts) {
         query.bind(2, starts->from);
         query.bind(3, starts->to);
     }
@@ -522,13 +600,19 @@ StoreIndex::rows(const QString& folderKey, const std::optional<Range>& starts, b
     while ((rc = query.step()) == SQLITE_ROW) {
         IndexedRow row{query.text(0), summaryAt(query, 1), 0};
         row.uidCarriers = row.item.uid.isEmpty() ? 0 : shared.contains(row.item.uid) ? 2 : 1;
-        rows.push_back(std::move(row));
+        // A listing of some days keeps a series' starts on them alone.
+        std::vector<qint64>& known = row.item.occurrences;
+        if (listed && starts && !known.empty())
+            known = std::vector<qint64>(std::lower_bound(known.begin(), known.end(), starts->from),
+                                        std::upper_bound(known.begin(), known.end(), starts->to));
+        if (!take(std::move(row)))
+            return false;
     }
     if (rc != SQLITE_DONE) {
         readFailed(rc);
-        return std::nullopt;
+        return false;
     }
-    return rows;
+    return true;
 }
 
 std::optional<std::vector<IndexedRow>> StoreIndex::rowsWithKey(const QString& folderKey,
@@ -583,8 +667,9 @@ std::vector<std::pair<QString, QString>> StoreIndex::problems(const QString& fol
     std::vector<std::pair<QString, QString>> found;
     if (!m_db)
         return found;
-    Statement query(m_db, "SELECT f.name, f.problem FROM folders d JOIN files f ON "
-                          "f.folder = d.id WHERE d.path = ?1 AND f.problem <> ''");
+    Statement query(m_db, "SELECT f.name, f.problem FROM folders d JOIN files f INDEXED BY "
+                          "files_with_problems ON f.folder = d.id WHERE d.path = ?1 AND "
+                          "f.problem <> ''");
     if (!query.ok())
         return found;
     query.bind(1, folderKey);
@@ -635,9 +720,9 @@ bool StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
                             "finish, due, priority, status, own_status, flags, rule, exceptions, "
                             "recurrence, file_as, company, full_name, folder, occurrences, "
                             "occurrences_from, occurrences_to, birthday, anniversary, uid_key, "
-                            "place_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                            "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, "
-                            "?26, ?27)");
+                            "place_key, file_name) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                            "?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, "
+                            "?25, ?26, ?27, ?28)");
     if (!addFolder.ok() || !folderId.ok() || !setStamp.ok() || !dropItems.ok() || !dropFile.ok() ||
         !addFile.ok() || !restamp.ok() || !addItem.ok())
         return fail("prepare an update");
@@ -709,6 +794,7 @@ bool StoreIndex::update(const QString& folderKey, const std::vector<IndexedFile>
             addItem.bind(14, item.rule);
             addItem.bind(15, item.exceptions);
             addItem.bind(16, item.recurrence);
+            addItem.bind(28, file.name);
             addItem.bind(17, item.fileAs);
             addItem.bind(18, item.company);
             addItem.bind(19, item.fullName);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,19 @@ struct FolderChanges
     QStringList changed;      // recorded files whose stamp moved, or that are gone
 };
 
+// How a use of the index learns what changed in a folder since it was recorded.
+enum class IndexCheck
+{
+    // The folder's time, then one stat of every recorded file: sees an edit
+    // in place even when it puts the file's size and time back.
+    EachFile,
+    // The folder's time alone: a folder whose time did not move (nothing was
+    // added, removed or renamed in it) is answered as recorded. Editors and
+    // sync tools write a file beside the old one and rename it, which moves
+    // the time; a write into an existing file is not seen.
+    FolderTime
+};
+
 // A persistent index of a store root's calendar files, kept in one SQLite
 // file in the cache folder. It only saves work: a file it cannot open, that
 // is damaged, or that was written by another format version is set aside
@@ -95,7 +109,7 @@ public:
     // user's cache folder.
     static QString defaultPathFor(const QString& rootPath);
 
-    explicit StoreIndex(const QString& filePath);
+    explicit StoreIndex(const QString& filePath, IndexCheck check = IndexCheck::EachFile);
     ~StoreIndex();
     StoreIndex(const StoreIndex&) = delete;
     StoreIndex& operator=(const StoreIndex&) = delete;
@@ -119,7 +133,8 @@ public:
     bool update(const QString& folderKey, const std::vector<IndexedFile>& changed,
                 const QStringList& removed, qint64 folderStamp = -1);
 
-    // Compares the folder at path with what is recorded of it, stat by stat.
+    // Compares the folder at path with what is recorded of it, stat by stat,
+    // or by the folder's time alone as the index's check says.
     FolderChanges changesOf(const QString& folderKey, const QString& path);
 
     // The items of a folder whose start lies in [from, to] (milliseconds),
@@ -131,6 +146,14 @@ public:
     };
     std::optional<std::vector<IndexedRow>>
     rows(const QString& folderKey, const std::optional<Range>& starts, bool alarmsOnly = false);
+    // The items rows() gives, one at a time in no set order and kept nowhere,
+    // with only what the calendar and task lists show: kind, subject, start,
+    // due, priority, status, flags and a series' worked-out starts, in a
+    // range those in it alone (of single events in a range, kind, subject,
+    // start and flags alone). The rest stays empty, and no UID is counted.
+    // False when the index cannot answer or visit answers false.
+    bool visitListed(const QString& folderKey, const std::optional<Range>& starts,
+                     const std::function<bool(const IndexedRow&)>& visit);
     // The items of a folder that may have itemKey as their key: those whose
     // UID or place gives it. Nothing when the index cannot answer.
     std::optional<std::vector<IndexedRow>> rowsWithKey(const QString& folderKey,
@@ -141,6 +164,13 @@ public:
     std::vector<std::pair<QString, QString>> problems(const QString& folderKey);
 
 private:
+    // The rows sql gives for the folder, one at a time to take, until it
+    // answers false; listed: as visitListed() gives them. False when the index
+    // could not answer, or take stopped.
+    bool walk(const QString& folderKey, const char* sql, const std::optional<Range>& starts,
+              bool listed, const std::function<bool(IndexedRow&&)>& take);
+    std::optional<std::vector<IndexedRow>> collect(const QString& folderKey, const char* sql,
+                                                   const std::optional<Range>& starts, bool listed);
     void open();
     bool prepareSchema();
     void setAside(const char* why);
@@ -149,6 +179,7 @@ private:
     void readFailed(int rc);
 
     QString m_path;
+    IndexCheck m_check;
     sqlite3* m_db = nullptr;
     int m_generation = 0;
 };

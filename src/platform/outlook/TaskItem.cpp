@@ -1,6 +1,7 @@
 #include "platform/outlook/TaskItem.h"
 
 #include "core/Clock.h"
+#include "platform/outlook/ItemFields.h"
 #include "platform/outlook/OutlookError.h"
 
 #include <KCalendarCore/Todo>
@@ -9,7 +10,7 @@ namespace outlook {
 
 QDateTime TaskItem::noDate()
 {
-    return QDateTime(QDate(4501, 1, 1), QTime(0, 0));
+    return itemfields::noDate();
 }
 
 QDateTime TaskItem::dueDate() const
@@ -86,11 +87,7 @@ QDateTime TaskItem::startDateAsWritten() const
 
 int TaskItem::importance() const
 {
-    if (m_priority >= 1 && m_priority <= 4)
-        return 2;
-    if (m_priority >= 6 && m_priority <= 9)
-        return 0;
-    return 1;
+    return itemfields::importance(m_priority);
 }
 
 void TaskItem::setImportance(int importance)
@@ -106,19 +103,7 @@ void TaskItem::setImportance(int importance)
 
 int TaskItem::status() const
 {
-    if (m_status == QLatin1String("COMPLETED"))
-        return 2;
-    if (m_status == QLatin1String("IN-PROCESS"))
-        return 1;
-    if (m_status == QLatin1String("CANCELLED"))
-        return 4;
-    // Waiting and deferred have no iCalendar status; ours keeps them as long
-    // as the standard one still says the task is open.
-    if (m_ownStatus == QLatin1String("WAITING"))
-        return 3;
-    if (m_ownStatus == QLatin1String("DEFERRED"))
-        return 4;
-    return 0;
+    return itemfields::taskStatus(m_status, m_ownStatus);
 }
 
 void TaskItem::setStatus(int status)

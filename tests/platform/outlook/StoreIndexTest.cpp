@@ -221,6 +221,19 @@ struct PlannerFixture : StoreFixture
         const QStringList lines = firstAnswers(pim) + answers(pim);
         return {pim.filesRead(), lines};
     }
+
+    // The answers given from an index alone (firstAnswers) over a copy of
+    // the index, checked as check says; with the files read.
+    QPair<qint64, QStringList> firstRun(const QString& copyName, IndexCheck check) const
+    {
+        const QString copy = dir.filePath(copyName);
+        if (QFile::exists(index) && !QFile::copy(index, copy))
+            return {-1, {}};
+        PimStore pim(root);
+        pim.useIndex(copy, check);
+        const QStringList lines = firstAnswers(pim);
+        return {pim.filesRead(), lines};
+    }
 };
 
 void setUserVersion(const QString& path, int version)
@@ -323,25 +336,32 @@ void StoreIndexTest::freshness_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<qint64>("reads");
-    QTest::newRow("nothing") << "nothing" << qint64(0);
-    QTest::newRow("file added") << "added" << qint64(1);
-    QTest::newRow("changed in place, same size and time") << "same-stamp" << qint64(1);
-    QTest::newRow("file removed") << "removed" << qint64(0);
-    QTest::newRow("file renamed") << "renamed" << qint64(1);
-    QTest::newRow("file touched, same bytes") << "touched" << qint64(1);
-    QTest::newRow("folder replaced by an atomic rename") << "folder-replaced" << qint64(9);
-    QTest::newRow("index deleted") << "index-deleted" << qint64(15);
-    QTest::newRow("index corrupted") << "index-corrupted" << qint64(15);
-    QTest::newRow("index of a newer format") << "index-newer" << qint64(15);
-    QTest::newRow("killed during an update") << "killed" << qint64(0);
+    // Seen by the folder's time alone, as by the stat of each file.
+    QTest::addColumn<bool>("seenByFolderTime");
+    QTest::newRow("nothing") << "nothing" << qint64(0) << true;
+    QTest::newRow("file added") << "added" << qint64(1) << true;
+    QTest::newRow("changed in place, same size and time") << "same-stamp" << qint64(1) << false;
+    QTest::newRow("file removed") << "removed" << qint64(0) << true;
+    QTest::newRow("file renamed") << "renamed" << qint64(1) << true;
+    QTest::newRow("file touched, same bytes") << "touched" << qint64(1) << false;
+    QTest::newRow("folder replaced by an atomic rename") << "folder-replaced" << qint64(9) << true;
+    QTest::newRow("index deleted") << "index-deleted" << qint64(15) << true;
+    QTest::newRow("index corrupted") << "index-corrupted" << qint64(15) << true;
+    QTest::newRow("index of a newer format") << "index-newer" << qint64(15) << true;
+    QTest::newRow("killed during an update") << "killed" << qint64(0) << true;
 }
 
 void StoreIndexTest::freshness()
 {
     QFETCH(QString, change);
     QFETCH(qint64, reads);
+    QFETCH(bool, seenByFolderTime);
     PlannerFixture fx;
+    // Written just now: the index records the folder whole once it has settled.
+    QThread::msleep(150);
     fx.indexedRun();
+    const QStringList before =
+        fx.firstRun(QStringLiteral("before.sqlite"), IndexCheck::EachFile).second;
     const QString calendarPath = fx.folderPath(QStringLiteral("Calendar"));
     const QString dentist = calendarPath + QStringLiteral("/dentist.ics");
     if (change == QLatin1String("added")) {
@@ -398,6 +418,19 @@ void StoreIndexTest::freshness()
     // Files changed this recently are looked at again on the next run too;
     // the cases look at a change that has settled.
     QThread::msleep(150);
+    // The quick check, on copies of the index: it sees what moves the
+    // folder's time as the stat of each file does, and misses only a write
+    // in place, whose listing stays as it was.
+    const auto byStat = fx.firstRun(QStringLiteral("stat.sqlite"), IndexCheck::EachFile);
+    const auto byTime = fx.firstRun(QStringLiteral("time.sqlite"), IndexCheck::FolderTime);
+    if (seenByFolderTime) {
+        QCOMPARE(byTime, byStat);
+    } else {
+        QCOMPARE(byTime.first, qint64(0));
+        QCOMPARE(byTime.second, before);
+        QVERIFY(byStat.first > 0);
+    }
+
     const auto run = fx.indexedRun();
     QCOMPARE(run.second, fx.truth());
     QCOMPARE(run.first, reads);
