@@ -72,8 +72,7 @@ namespace {
 // A line at a time: a long listing is never held twice over as one text.
 void printLine(const QString& line)
 {
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    print(line);
     std::fputc('\n', stdout);
 }
 

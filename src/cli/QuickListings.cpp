@@ -68,8 +68,8 @@ QString directoryOf(const QString& root, const QString& folderPath)
     for (const QString& name : names) {
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
             return QString();
-        const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                         QDir::Hidden | QDir::System);
+        const QStringList entries = QDir(path).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
         if (entries.count(name) != 1 ||
             std::count_if(entries.begin(), entries.end(), [&](const QString& entry) {
                 return entry.compare(name, Qt::CaseInsensitive) == 0;
